@@ -1,0 +1,16 @@
+# One INTERFACE target carries the settings every target of the project shares.
+add_library(links_common INTERFACE)
+target_compile_features(links_common INTERFACE cxx_std_20)
+target_compile_options(links_common INTERFACE -Wall -Wextra -Wpedantic)
+if(LINKS_WERROR)
+  target_compile_options(links_common INTERFACE -Werror)
+endif()
+# Every conversion between bytes and QString has to name its encoding.
+target_compile_definitions(links_common INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
+if(LINKS_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(links_common INTERFACE ${_san})
+  target_link_options(links_common INTERFACE ${_san})
+endif()
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)

@@ -1,0 +1,19 @@
+# links_add_test(NAME name SOURCES ... LIBRARIES ... [LABELS ...] [QT_MAIN])
+# Builds one GoogleTest program and registers its cases with CTest.
+# QT_MAIN links the shared main that creates a QApplication (offscreen unless a display is set).
+function(links_add_test)
+  cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_QT_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE links_qt_test_main)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE links_common GTest::gtest GTest::gmock ${T_LIBRARIES})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+endfunction()

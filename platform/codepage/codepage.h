@@ -1,0 +1,29 @@
+// Counting and converting between a code page and UTF-16, shaped like the operating-system
+// routines the system was written against: an output size of 0 asks for the size, counts
+// include the terminator when the input length is -1, and neither direction fails on bytes
+// or characters a code page cannot take (each gets one substitute).
+#pragma once
+
+#include <cstdint>
+
+namespace codepage {
+
+inline constexpr std::uint32_t kSystemDefault = 0; ///< stands for 936 here
+inline constexpr std::uint32_t kGbk = 936;
+inline constexpr std::uint32_t kUtf8 = 65001;
+
+/// Decodes `input` (`inputLength` bytes, or up to and including its zero byte when -1) from
+/// `codePage` into `output`. With `outputSize` 0 nothing is written and the result is the
+/// number of UTF-16 units needed. Gives 0 for a missing input, too little room, or a code page
+/// other than 0, 936 and 65001. `flags` must be 0.
+int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char* input, int inputLength,
+                        char16_t* output, int outputSize);
+
+/// Encodes `input` (`inputLength` units, or up to and including its zero unit when -1) into
+/// `codePage`. With `outputSize` 0 nothing is written and the result is the number of bytes
+/// needed. Gives 0 as MultiByteToWideChar does. A character the code page lacks becomes the
+/// code page's substitute; `defaultChar` and `usedDefault` must be null.
+int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* input, int inputLength,
+                        char* output, int outputSize, const char* defaultChar, bool* usedDefault);
+
+} // namespace codepage
