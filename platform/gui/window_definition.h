@@ -3,9 +3,10 @@
 // Every text here is GBK, like every text of the system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct FontDefinition {
     std::int32_t size = 12;
 };
 
+/// The skin's own pictures, as the bytes of image files: the window icon (an ICO file) and the
+/// title-bar buttons (PNG files), indexed [button][state].
+struct SkinPictures {
+    enum Button { Minimise, Maximise, Restore, Close, ButtonCount };
+    enum State { Normal, Hover, Pressed, StateCount };
+    std::span<const std::uint8_t> icon;
+    std::array<std::array<std::span<const std::uint8_t>, StateCount>, ButtonCount> titleButtons;
+};
+
 struct UnitDefinition {
     UnitKind kind = UnitKind::LabelEx;
     UnitId id = 0;
@@ -42,6 +52,8 @@ struct UnitDefinition {
     bool multiLine = false;
     char maskCharacter = '\0';
     bool maskInput = false;
+    // The window skin only.
+    SkinPictures skin;
 };
 
 /// One menu item; level 0 items stand in the menu bar, level 1 items inside the level 0 item
