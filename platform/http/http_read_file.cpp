@@ -95,6 +95,8 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
         return {};
     }
 
+    // A fresh handle per call: nothing is cached, no cookie is kept, no connection is reused,
+    // so every answer comes from the service itself.
     const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
     if (!handle) {
         return {};
