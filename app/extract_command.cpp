@@ -20,7 +20,7 @@ const core::Text kNameStart(R"("links":{")");
 const core::Text kNameEnd(R"(":[)");
 const core::Text kLinksStart(R"(":[)");
 const core::Text kLinksEnd("]}}");
-const core::Text kLinkPattern(R"("(.*?)")");
+const core::Text kLinkPattern("\"(.*?)\"");
 
 // A missing result reaches the window as the empty text, so the unit shows nothing.
 core::Text PresentOrEmpty(core::Text text) { return text.IsMissing() ? core::Text::Empty() : std::move(text); }
