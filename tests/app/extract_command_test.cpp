@@ -1,0 +1,315 @@
+// The extract command through the real LinkWindow on the offscreen platform, against the test
+// link service on 127.0.0.1: the request as typed, what each kind of answer shows, and presses
+// that follow one another.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/link_window.h"
+#include "fixtures/link_test_service.h"
+#include "gui/control_kit.h"
+#include "gui/runtime.h"
+#include "gui/testing.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fixtures::Answer;
+using fixtures::LinkTestService;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+/// One row of the list as the control kit gives it back: number cell, link cell (GBK bytes).
+using Row = std::pair<std::string, std::string>;
+
+/// The rows numbered from 1 that `links` should give.
+std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        rows.emplace_back(std::to_string(i + 1), links[i]);
+    }
+    return rows;
+}
+
+/// LinkWindow loaded as the program loads it, and a service the setting points at.
+class ExtractCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_unique<LinkTestService>();
+        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
+        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
+        gui::LoadStartupWindow(app::kLinkWindow);
+        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+        ASSERT_NE(list, nullptr);
+    }
+
+    void TearDown() override {
+        gui::testing::ResetRuntime();
+        unsetenv("LINK_SERVICE_BASE_ADDRESS");
+    }
+
+    template <typename Widget>
+    static Widget* UnitWidget(gui::UnitId unit) {
+        return qobject_cast<Widget*>(gui::testing::FindUnitWidget(app::kLinkWindow, unit));
+    }
+
+    static void SetBox(gui::UnitId box, const std::string& gbk) {
+        gui::WriteUnitProperty(app::kLinkWindow, box, gui::kPropertyText, core::Text(gbk));
+    }
+
+    /// Clicks "提取" as a user does; the handler has run when this returns.
+    static void Press() {
+        auto* button = UnitWidget<QPushButton>(app::kExtractButton);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static std::string Label() {
+        return std::string(gui::ReadUnitText(app::kLinkWindow, app::kLinksKeyLabel, gui::kPropertyText).Bytes());
+    }
+
+    std::vector<Row> Rows() const {
+        std::vector<Row> rows;
+        for (int row = 1; row <= list->model()->rowCount(); ++row) {
+            const auto cell = [row](std::int32_t column) {
+                return std::string(
+                    gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
+            };
+            rows.emplace_back(cell(app::kNumberColumn), cell(app::kLinkColumn));
+        }
+        return rows;
+    }
+
+    static std::int32_t CurrentRow() {
+        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
+    }
+
+    /// The target of the one request the service has had.
+    std::string OnlyRequestTarget() const {
+        EXPECT_TRUE(service->WaitForRequests(1, 5s));
+        const std::vector<std::string> requests = service->Requests();
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? std::string() : fixtures::RequestTarget(requests.back());
+    }
+
+    std::unique_ptr<LinkTestService> service;
+    QTreeView* list = nullptr;
+};
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// ---- The request, from what was typed into the two boxes -------------------------------------
+
+struct RequestCase {
+    const char* name;
+    const char* shareUrl; // UTF-8, typed key by key
+    const char* password; // UTF-8, typed key by key
+    std::string target;   // what the service must receive
+};
+
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
+class ExtractRequestTest : public ExtractCommandTest, public ::testing::WithParamInterface<RequestCase> {
+protected:
+    static void Type(gui::UnitId box, const QString& typed) {
+        auto* edit = UnitWidget<QLineEdit>(box);
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        for (const QChar ch : typed) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(edit, QString(ch));
+            } else { // keyClicks cannot type what its key table lacks
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+        }
+        ASSERT_EQ(edit->text(), typed);
+    }
+};
+
+TEST_P(ExtractRequestTest, ServiceReceivesTheBoxesAsTyped) {
+    const RequestCase& c = GetParam();
+    service->SetAnswer(Answer::Body(200, R"({"links":{"a.zip":["L1"]}})"));
+    Type(app::kShareUrlEdit, QString::fromUtf8(c.shareUrl));
+    Type(app::kPasswordEdit, QString::fromUtf8(c.password));
+
+    Press();
+
+    EXPECT_EQ(OnlyRequestTarget(), c.target);
+    EXPECT_THAT(Rows(), ElementsAre(Row("1", "L1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedBoxes, ExtractRequestTest,
+    ::testing::Values(
+        RequestCase{"BothEmpty", "", "", "/sharelinks?shareurl=&pass="},
+        RequestCase{"PlainAddressAndPassword", "https://pan.baidu.com/s/1AbC", "x9k2",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/1AbC&pass=x9k2"},
+        RequestCase{"SpacesKeptNotTrimmed", "  https://pan.baidu.com/s/1A b ", " x9 ",
+                    "/sharelinks?shareurl=%20%20https://pan.baidu.com/s/1A%20b%20&pass=%20x9%20"},
+        RequestCase{"HashInShareAddressEndsTheTarget", "https://pan.baidu.com/s/1A#list/path=%2F", "x9k2",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/1A"},
+        RequestCase{"HashInPasswordEndsTheTarget", "https://pan.baidu.com/s/1A", "x9#k2",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/1A&pass=x9"},
+        RequestCase{"AmpersandInShareAddressMakesAKeyOfItsOwn", "https://pan.baidu.com/share/init?surl=1A&pwd=x9",
+                    "x9", "/sharelinks?shareurl=https://pan.baidu.com/share/init?surl=1A&pwd=x9&pass=x9"},
+        RequestCase{"PercentEscapesSentUnchanged", "https%3A%2F%2Fpan.baidu.com%2Fs%2F1A", "%78",
+                    "/sharelinks?shareurl=https%3A%2F%2Fpan.baidu.com%2Fs%2F1A&pass=%78"},
+        // 百度 and 密码 go as their GBK bytes, percent-encoded.
+        RequestCase{"ChineseAsGbkBytes", "https://pan.baidu.com/s/百度", "密码",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/%B0%D9%B6%C8&pass=%C3%DC%C2%EB"}),
+    CaseName<RequestCase>);
+
+// ---- What each kind of answer shows ----------------------------------------------------------
+
+struct AnswerCase {
+    const char* name;
+    Answer answer;
+    std::string label;              // GBK bytes LinksKeyLabel must show
+    std::vector<std::string> links; // GBK bytes of the link cells, rows numbered from 1
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+std::string ElevenLinksBody() {
+    std::string body = R"({"links":{"e.zip":[)";
+    for (int i = 1; i <= 11; ++i) {
+        body += (i > 1 ? ",\"L" : "\"L") + std::to_string(i) + "\"";
+    }
+    return body + "]}}";
+}
+
+std::vector<std::string> ElevenLinks() {
+    std::vector<std::string> links;
+    for (int i = 1; i <= 11; ++i) {
+        links.push_back("L" + std::to_string(i));
+    }
+    return links;
+}
+
+class ExtractAnswerTest : public ExtractCommandTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(ExtractAnswerTest, LabelAndRowsAreWhatTheAnswerGives) {
+    const AnswerCase& c = GetParam();
+    service->SetAnswer(c.answer);
+    SetBox(app::kShareUrlEdit, "https://pan.baidu.com/s/1A");
+    SetBox(app::kPasswordEdit, "x9k2");
+
+    Press();
+
+    EXPECT_EQ(Label(), c.label);
+    EXPECT_THAT(Rows(), ElementsAreArray(NumberedRows(c.links)));
+    EXPECT_EQ(CurrentRow(), c.links.empty() ? 0 : 1);
+    EXPECT_EQ(service->Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ExtractAnswerTest,
+    ::testing::Values(
+        AnswerCase{"ExpectedShape", Answer::Body(200, R"({"links":{"a.zip":["L1","L2"]}})"), "a.zip", {"L1", "L2"}},
+        AnswerCase{"EmptyArray", Answer::Body(200, R"({"links":{"a.zip":[]}})"), "a.zip", {}},
+        AnswerCase{"ElevenLinksNumberedWithoutPadding", Answer::Body(200, ElevenLinksBody()), "e.zip", ElevenLinks()},
+        AnswerCase{"EmptyLinkGivesAnEmptyCell", Answer::Body(200, R"({"links":{"a.zip":["L1","","L3"]}})"),
+                   "a.zip", {"L1", "", "L3"}},
+        // Each later key, without its quotes, becomes a row between the arrays.
+        AnswerCase{"SeveralKeys", Answer::Body(200, R"({"links":{"a":["L1"],"b.zip":["L2","L3"]}})"), "a",
+                   {"L1", "b.zip", "L2", "L3"}},
+        // The first array of the whole answer opens the links, keys on the way included.
+        AnswerCase{"ArrayMemberBeforeLinks", Answer::Body(200, R"({"tags":["x","y"],"links":{"a.zip":["L1"]}})"),
+                   "a.zip", {"x", "y", "links", "a.zip", "L1"}},
+        AnswerCase{"LinksArrayWithoutLinksKey", Answer::Body(200, R"({"result":{"x.zip":["L1","L2"]}})"), "",
+                   {"L1", "L2"}},
+        AnswerCase{"IndentedAnswerFindsNothing",
+                   Answer::Body(200, "{\n  \"links\": {\n    \"a.zip\": [\n      \"L1\",\n      \"L2\"\n    ]\n  }\n}\n"),
+                   "", {}},
+        AnswerCase{"JsonEscapesShownUndecoded",
+                   Answer::Body(200, R"({"links":{"a\/b \u6d4b.zip":["http:\/\/h\/1","h\\2"]}})"),
+                   R"(a\/b \u6d4b.zip)", {R"(http:\/\/h\/1)", R"(h\\2)"}},
+        // Its match ends at the escaped quote, and the quotes after it pair up one place off.
+        AnswerCase{"EscapedQuoteInALink", Answer::Body(200, R"({"links":{"a.zip":["L\"1","L2","L3"]}})"), "a.zip",
+                   {R"(L\)", ",", ","}},
+        AnswerCase{"ZeroByteBeforeTheEnd",
+                   Answer::Body(200, std::string(R"({"links":{"a.zip":["L1","L2")") + '\0' + "]}}"), "a.zip", {}},
+        AnswerCase{"ZeroByteBeforeTheName",
+                   Answer::Body(200, std::string(R"({"links":{)") + '\0' + R"("a.zip":["L1"]}})"), "", {}},
+        // 0x80 is no UTF-8 at all; its substitute has no GBK form and shows as "?".
+        AnswerCase{"NotUtf8ShowsSubstitutes", Answer::Body(200, "{\"links\":{\"a\x80.zip\":[\"L\x80\x31\",\"L2\"]}}"),
+                   "a?.zip", {"L?1", "L2"}},
+        // 测试.zip and http://h/文件 in UTF-8 become their GBK bytes.
+        AnswerCase{"ChineseNameAndLinkInGbk",
+                   Answer::Body(200, "{\"links\":{\"\xe6\xb5\x8b\xe8\xaf\x95.zip\":[\"http://h/\xe6\x96\x87\xe4\xbb\xb6\"]}}"),
+                   "\xb2\xe2\xca\xd4.zip", {"http://h/\xce\xc4\xbc\xfe"}},
+        AnswerCase{"NotFoundPage", Answer::Body(404, "<html><body>404 Not Found</body></html>"), "", {}},
+        AnswerCase{"ErrorStatusWithAnAnswerReadAsAny", Answer::Body(500, R"({"links":{"a.zip":["L1"]}})"), "a.zip",
+                   {"L1"}},
+        AnswerCase{"EmptyBody", Answer::Body(200, ""), "", {}},
+        AnswerCase{"ClosedWithoutAnswer", Answer::CloseWithoutAnswer(), "", {}},
+        AnswerCase{"CutOffAfterTheName", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}})", 24), "a.zip", {}},
+        AnswerCase{"CutOffAfterTheLinks", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}}   )", 32), "a.zip",
+                   {"L1", "L2"}}),
+    CaseName<AnswerCase>);
+
+// ---- What the window shows, and presses that follow one another ------------------------------
+
+TEST_F(ExtractCommandTest, ChineseNameAndLinkShowAsTheirCharacters) {
+    service->SetAnswer(Answer::Body(200, "{\"links\":{\"测试.zip\":[\"http://h/文件\",\"http://h/二\"]}}"));
+
+    Press();
+
+    EXPECT_EQ(UnitWidget<QLabel>(app::kLinksKeyLabel)->text(), QStringLiteral("测试.zip"));
+    const QAbstractItemModel& model = *list->model();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("http://h/文件"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("http://h/二"));
+    EXPECT_EQ(list->currentIndex().row(), 0);
+}
+
+TEST_F(ExtractCommandTest, SecondPressReplacesTheFirstsRowsAndNumbersFromOne) {
+    service->SetAnswer(Answer::Body(200, R"({"links":{"a.zip":["A1","A2","A3"]}})"));
+    Press();
+    ASSERT_THAT(Rows(), ElementsAre(Row("1", "A1"), Row("2", "A2"), Row("3", "A3")));
+    gui::WriteUnitProperty(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow, 3);
+
+    service->SetAnswer(Answer::Body(200, R"({"links":{"b.zip":["B1","B2"]}})"));
+    Press();
+
+    EXPECT_EQ(Label(), "b.zip");
+    EXPECT_THAT(Rows(), ElementsAre(Row("1", "B1"), Row("2", "B2")));
+    EXPECT_EQ(CurrentRow(), 1);
+}
+
+TEST_F(ExtractCommandTest, SecondPressToAServiceThatIsGoneEmptiesLabelAndList) {
+    service->SetAnswer(Answer::Body(200, R"({"links":{"a.zip":["A1","A2"]}})"));
+    Press();
+    ASSERT_EQ(Label(), "a.zip");
+    ASSERT_EQ(Rows().size(), 2u);
+
+    service.reset(); // the port now refuses connections
+
+    Press();
+
+    EXPECT_EQ(Label(), "");
+    EXPECT_THAT(Rows(), IsEmpty());
+    EXPECT_EQ(CurrentRow(), 0);
+}
+
+} // namespace
