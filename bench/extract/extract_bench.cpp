@@ -1,0 +1,294 @@
+// A press of "提取" from the click to the rows listed, against the test link service on
+// loopback, and the same work done directly with libcurl, iconv, PCRE2 and a plain Qt model.
+// Prints the two ratios the extract command is held to at the end.
+#define PCRE2_CODE_UNIT_WIDTH 16
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QAbstractTableModel>
+#include <QTest>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <iconv.h>
+#include <pcre2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/link_window.h"
+#include "fixtures/link_test_service.h"
+#include "gui/runtime.h"
+#include "gui/testing.h"
+
+namespace {
+
+constexpr const char* kPressName = "ExtractPress";
+constexpr const char* kDirectName = "DirectLibraries";
+
+fixtures::LinkTestService& Service() {
+    static fixtures::LinkTestService service;
+    return service;
+}
+
+// Each size's answer is made once; the service hands the same body to every request.
+void AnswerWithLinks(std::int64_t count) {
+    static std::map<std::int64_t, std::string> bodies;
+    auto [place, made] = bodies.try_emplace(count);
+    if (made) {
+        place->second = fixtures::ShareLinksBody("a.zip", static_cast<int>(count), Service().Port());
+    }
+    Service().SetAnswer(fixtures::Answer::Body(200, place->second));
+}
+
+// ---- The press, through the real window ------------------------------------------------------
+
+QPushButton* ExtractButton() {
+    static QPushButton* button = [] {
+        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
+        gui::LoadStartupWindow(app::kLinkWindow);
+        if (!QTest::qWaitForWindowExposed(gui::testing::FindWindowWidget(app::kLinkWindow))) {
+            std::fputs("the window was not shown\n", stderr);
+        }
+        return qobject_cast<QPushButton*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kExtractButton));
+    }();
+    return button;
+}
+
+void BM_ExtractPress(benchmark::State& state) {
+    AnswerWithLinks(state.range(0));
+    QPushButton* button = ExtractButton();
+    auto* list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+    for (auto _ : state) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents(); // the view lays the rows out and paints them
+        if (list->model()->rowCount() != state.range(0)) {
+            state.SkipWithError("the press did not list every link");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// ---- The same work, directly -----------------------------------------------------------------
+
+struct CurlCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~Iconv() { iconv_close(handle_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    iconv_t Get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+struct CodeCleanup {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+struct MatchDataCleanup {
+    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+std::string Fetch(const std::string& address) {
+    std::string body;
+    const std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_PROXY, "");
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+    curl_easy_perform(curl.get());
+    return body;
+}
+
+std::string Convert(const char* to, const char* from, std::string_view input) {
+    const Iconv handle(to, from);
+    std::string output(input.size() * 2 + 4, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = output.data();
+    std::size_t outLeft = output.size();
+    iconv(handle.Get(), &in, &inLeft, &out, &outLeft);
+    output.resize(output.size() - outLeft);
+    return output;
+}
+
+std::string_view Between(std::string_view text, std::string_view left, std::string_view right) {
+    const std::size_t start = text.find(left);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t end = text.find(right, start + left.size());
+    return end == std::string_view::npos ? std::string_view() : text.substr(start + left.size(), end - start - left.size());
+}
+
+// What a program written straight on Qt would list the links in: a table over a vector.
+class LinkTable : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(links_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) {
+            return {};
+        }
+        return index.column() == 0 ? QVariant(index.row() + 1) : QVariant(links_[static_cast<std::size_t>(index.row())]);
+    }
+    void Clear() {
+        beginResetModel();
+        links_.clear();
+        endResetModel();
+    }
+    /// Appends the links in one insertion.
+    void Append(std::vector<QString>&& links) {
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(links.size()) - 1);
+        for (QString& link : links) {
+            links_.push_back(std::move(link));
+        }
+        endInsertRows();
+    }
+
+private:
+    std::vector<QString> links_;
+};
+
+struct DirectWindow {
+    LinkTable model;
+    QTreeView view;
+    QLabel label;
+    DirectWindow() {
+        view.setModel(&model);
+        view.setUniformRowHeights(true);
+        view.setRootIsDecorated(false);
+        view.resize(696, 376);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view)) {
+            std::fputs("the direct view was not shown\n", stderr);
+        }
+    }
+};
+
+void BM_DirectLibraries(benchmark::State& state) {
+    AnswerWithLinks(state.range(0));
+    static DirectWindow window;
+    const std::string address = Service().BaseAddress() + "/sharelinks?shareurl=a&pass=b";
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const PCRE2_SPTR16 pattern = reinterpret_cast<PCRE2_SPTR16>(u"\"(.*?)\"");
+    const std::unique_ptr<pcre2_code, CodeCleanup> code(pcre2_compile(
+        pattern, PCRE2_ZERO_TERMINATED, PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &errorOffset, nullptr));
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+    const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+
+    for (auto _ : state) {
+        window.model.Clear();
+        const std::string gbk = Convert("CP936", "UTF-8", Fetch(address));
+        window.label.setText(QString::fromStdU16String(
+            [&] {
+                const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\"links\":{\"", "\":["));
+                return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2);
+            }()));
+        const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\":[", "]}}"));
+        const auto* subject = reinterpret_cast<PCRE2_SPTR16>(wide.data());
+        const PCRE2_SIZE length = wide.size() / 2;
+        PCRE2_SIZE offset = 0;
+        std::uint32_t options = 0;
+        std::vector<QString> links;
+        while (offset <= length && pcre2_match(code.get(), subject, length, offset, options, match.get(), nullptr) > 0) {
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
+            links.emplace_back(reinterpret_cast<const QChar*>(subject + ovector[2]),
+                               static_cast<qsizetype>(ovector[3] - ovector[2]));
+            offset = ovector[1];
+            options = PCRE2_NO_UTF_CHECK;
+        }
+        const auto found = static_cast<std::int64_t>(links.size());
+        window.model.Append(std::move(links));
+        window.view.setCurrentIndex(window.model.index(0, 0));
+        QApplication::processEvents();
+        if (found != state.range(0)) {
+            state.SkipWithError("the direct path did not find every link");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ExtractPress)->Name(kPressName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectLibraries)->Name(kDirectName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Collects the seconds per press and prints the goals against them once every run is in.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                seconds_[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto time = [this](const char* name, int links) {
+            const auto found = seconds_.find(std::string(name) + "/" + std::to_string(links) + "/real_time");
+            return found == seconds_.end() ? 0.0 : found->second;
+        };
+        const double press1k = time(kPressName, 1000);
+        const double press100k = time(kPressName, 100000);
+        const double press10k = time(kPressName, 10000);
+        const double direct10k = time(kDirectName, 10000);
+        if (press1k > 0 && press100k > 0) {
+            const double linear = (press100k / 100000) / (press1k / 1000);
+            std::printf("time per link, 100,000 against 1,000 links: %.2fx (goal at most 1.30x) %s\n", linear,
+                        linear <= 1.3 ? "met" : "MISSED");
+        }
+        if (press10k > 0 && direct10k > 0) {
+            const double overhead = press10k / direct10k;
+            std::printf("press against the libraries directly, 10,000 links: %.2fx (goal at most 2.00x) %s\n",
+                        overhead, overhead <= 2.0 ? "met" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    setenv("LINK_SERVICE_BASE_ADDRESS", Service().BaseAddress().c_str(), 1);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    gui::testing::ResetRuntime();
+    curl_global_cleanup();
+    return 0;
+}
