@@ -112,6 +112,59 @@ TEST(FindText, LongRunsOfDoubleByteCharacters) {
     EXPECT_EQ(core::FindText(whole, Text("\xE3\x81"), 4, false), 4);
 }
 
+// The search takes shortcuts over long texts; on many small texts of letters, brackets and lead
+// bytes it must agree with the plain rule: visit candidates one by one.
+TEST(FindText, AgreesWithCandidateByCandidateSearch) {
+    const auto reference = [](const std::string& text, const std::string& find, std::int32_t start,
+                              bool caseInsensitive) -> std::int32_t {
+        const auto fold = [&](unsigned char c) {
+            return caseInsensitive && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+        };
+        std::size_t at = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+        if (at >= text.size()) {
+            return -1;
+        }
+        if (find.empty()) {
+            return 1;
+        }
+        for (; at < text.size(); at += (static_cast<unsigned char>(text[at]) & 0x80) ? 2 : 1) {
+            if (text.size() - at < find.size()) {
+                return -1;
+            }
+            bool equal = true;
+            for (std::size_t i = 0; i < find.size() && equal; ++i) {
+                equal = fold(static_cast<unsigned char>(text[at + i])) == fold(static_cast<unsigned char>(find[i]));
+            }
+            if (equal) {
+                return static_cast<std::int32_t>(at + 1);
+            }
+        }
+        return -1;
+    };
+    const std::string alphabet = "aA]\x81\xC4x";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(next(14), ' ');
+        for (char& byte : text) {
+            byte = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        }
+        std::string find(1 + next(3), ' ');
+        for (char& byte : find) {
+            byte = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        }
+        const auto start = static_cast<std::int32_t>(next(17)) - 2;
+        const bool caseInsensitive = next(2) == 1;
+        ASSERT_EQ(core::FindText(Text(text), Text(find), start, caseInsensitive),
+                  reference(text, find, start, caseInsensitive))
+            << testing::PrintToString(text) << " " << testing::PrintToString(find) << " " << start << " "
+            << caseInsensitive;
+    }
+}
+
 // ---- ReplaceSubtext ----
 
 struct ReplaceCase {
