@@ -136,6 +136,16 @@ std::optional<Variant> Object::CallMethod(std::string_view, Arguments) { return 
 
 bool IsMemberName(std::string_view name, std::string_view member) { return EqualIgnoringAsciiCase(name, member); }
 
+bool operator==(const Variant& a, const Variant& b) {
+    if (a.Type() != b.Type()) {
+        return false;
+    }
+    if (a.Type() == VariantType::String) {
+        return *a.String() == *b.String();
+    }
+    return a.value_ == b.value_;
+}
+
 VariantType Variant::Type() const {
     switch (value_.index()) {
     case 1: return VariantType::Integer;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,15 +57,17 @@ enum class VariantType : std::uint16_t {
     Boolean = 11,
 };
 
-/// An automation value. A default Variant is empty; copying duplicates a string and adds a
-/// reference to an object.
+/// An automation value. A default Variant is empty; copying adds a reference to an object.
+/// Strings are immutable once stored, so copies share their units: each copy still owns its
+/// string for as long as it lives, whatever happens to the others.
 class Variant {
 public:
     Variant() = default;
     explicit Variant(std::int32_t value) : value_(value) {}
     explicit Variant(double value) : value_(value) {}
     explicit Variant(bool value) : value_(value) {}
-    explicit Variant(std::u16string value) : value_(std::move(value)) {}
+    explicit Variant(std::u16string value)
+        : value_(std::make_shared<const std::u16string>(std::move(value))) {}
     explicit Variant(ComObject object) : value_(std::move(object)) {}
 
     VariantType Type() const;
@@ -72,13 +75,22 @@ public:
     const std::int32_t* Integer() const { return std::get_if<std::int32_t>(&value_); }
     const double* Double() const { return std::get_if<double>(&value_); }
     const bool* Boolean() const { return std::get_if<bool>(&value_); }
-    const std::u16string* String() const { return std::get_if<std::u16string>(&value_); }
+    const std::u16string* String() const {
+        const auto* shared = std::get_if<SharedString>(&value_);
+        return shared != nullptr ? shared->get() : nullptr;
+    }
+    /// The string's storage, to keep it beyond the variant's life; null for other kinds.
+    std::shared_ptr<const std::u16string> SharedStringValue() const {
+        const auto* shared = std::get_if<SharedString>(&value_);
+        return shared != nullptr ? *shared : nullptr;
+    }
     const ComObject* Object() const { return std::get_if<ComObject>(&value_); }
 
-    friend bool operator==(const Variant& a, const Variant& b) = default;
+    friend bool operator==(const Variant& a, const Variant& b);
 
 private:
-    std::variant<std::monostate, std::int32_t, double, bool, std::u16string, ComObject> value_;
+    using SharedString = std::shared_ptr<const std::u16string>;
+    std::variant<std::monostate, std::int32_t, double, bool, SharedString, ComObject> value_;
 };
 
 /// The arguments of a method call, in order, borrowed from the caller.
@@ -154,7 +166,7 @@ bool ComObjectCreate(ComObject& holder, std::string_view progId);
 
 /// Releases what the variant held and leaves it empty.
 void ClearVariant(Variant& value);
-/// Makes `destination` a copy of `source` (a string duplicated, an object gaining a reference).
+/// Makes `destination` a copy of `source` (an object gains a reference).
 void CopyVariant(Variant& destination, const Variant& source);
 /// Releases what the variant held, then stores the value; a text becomes a UTF-16 string.
 void VariantAssign(Variant& destination, const core::Text& text);

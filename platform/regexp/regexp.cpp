@@ -33,14 +33,30 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // PCRE2 runs unchecked after this one pass, so a lone surrogate must never reach it.
 bool IsValidUtf16(std::u16string_view string) {
-    for (std::size_t i = 0; i < string.size(); ++i) {
+    // Most subjects hold no surrogate at all. Fixed-size blocks let the compiler vectorise the
+    // test; only a block with a surrogate in it is looked at unit by unit.
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = 0;
+    while (i < string.size()) {
+        if (i + kBlock <= string.size()) {
+            unsigned surrogates = 0;
+            for (std::size_t k = 0; k < kBlock; ++k) {
+                surrogates |= (string[i + k] & 0xF800) == 0xD800;
+            }
+            if (surrogates == 0) {
+                i += kBlock;
+                continue;
+            }
+        }
         if (IsHighSurrogate(string[i])) {
             if (i + 1 >= string.size() || !IsLowSurrogate(string[i + 1])) {
                 return false;
             }
-            ++i;
+            i += 2;
         } else if (IsLowSurrogate(string[i])) {
             return false;
+        } else {
+            ++i;
         }
     }
     return true;
@@ -51,7 +67,7 @@ PCRE2_SPTR16 Units(std::u16string_view string) { return reinterpret_cast<PCRE2_S
 // The offsets of every match of one run over one subject, shared by the collection and by the
 // match objects handed out from it.
 struct MatchList {
-    std::u16string subject;
+    std::shared_ptr<const std::u16string> subject;
     std::uint32_t groups = 0;        // capturing groups of the pattern
     std::vector<PCRE2_SIZE> offsets; // (groups + 1) start/end pairs per match
 
@@ -64,7 +80,7 @@ struct MatchList {
         if (pair[0] == PCRE2_UNSET) {
             return std::nullopt;
         }
-        return std::u16string_view(subject).substr(pair[0], pair[1] - pair[0]);
+        return std::u16string_view(*subject).substr(pair[0], pair[1] - pair[0]);
     }
 };
 
@@ -266,14 +282,22 @@ public:
 
 private:
     std::optional<com::Variant> Execute(const com::Variant& subjectValue) {
-        std::optional<std::u16string> subject = com::VariantToString(subjectValue);
-        if (!subject || !IsValidUtf16(*subject) || !Compile()) {
+        // A string subject is shared with the collection rather than copied.
+        std::shared_ptr<const std::u16string> subject = subjectValue.SharedStringValue();
+        if (!subject) {
+            std::optional<std::u16string> converted = com::VariantToString(subjectValue);
+            if (!converted) {
+                return std::nullopt;
+            }
+            subject = std::make_shared<const std::u16string>(std::move(*converted));
+        }
+        if (!IsValidUtf16(*subject) || !Compile()) {
             return std::nullopt;
         }
         auto list = std::make_shared<MatchList>();
-        list->subject = std::move(*subject);
+        list->subject = std::move(subject);
         list->groups = groups_;
-        const bool completed = Scan(list->subject, [&](const PCRE2_SIZE* pairs) {
+        const bool completed = Scan(*list->subject, [&](const PCRE2_SIZE* pairs) {
             list->offsets.insert(list->offsets.end(), pairs, pairs + list->Stride());
         });
         if (!completed) {

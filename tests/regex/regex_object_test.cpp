@@ -107,14 +107,21 @@ TEST_F(RegexObjectTest, ACopySharesTheEngineAndMatchesAndOwnsItsSubject) {
         EXPECT_EQ(source.Matches.ReferenceCount(), 2u);
         ASSERT_NE(copy.Subject.String(), nullptr);
         EXPECT_EQ(*copy.Subject.String(), *source.Subject.String());
-        EXPECT_NE(copy.Subject.String()->data(), source.Subject.String()->data());
         EXPECT_EQ(copy.MatchCount(), 2);
     }
     EXPECT_EQ(com::InitializationCount(), countBefore_ + 1);
+    EXPECT_EQ(*source.Subject.String(), u"abcb");
     EXPECT_EQ(source.Engine.ReferenceCount(), 1u);
     EXPECT_EQ(source.Matches.ReferenceCount(), 1u);
     EXPECT_EQ(source.MatchCount(), 2);
     EXPECT_EQ(source.MatchText(2).Bytes(), "b");
+
+    // A later run of the source leaves a copy's subject and matches alone.
+    const RegexObject copy = source.Copy();
+    source.Create(Text("x"), Text("other"));
+    EXPECT_EQ(*copy.Subject.String(), u"abcb");
+    EXPECT_EQ(copy.MatchCount(), 2);
+    EXPECT_EQ(copy.MatchText(2).Bytes(), "b");
 }
 
 TEST_F(RegexObjectTest, ACopyOfAnObjectThatNeverRanIsEmpty) {
