@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +176,7 @@ struct TextCase {
     std::string text;
     bool missing;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class VariantToTextTest : public ::testing::TestWithParam<TextCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,7 @@ struct OptionsCase {
     std::optional<bool> caseSensitive, multiLine, global;
     bool ignoreCase, multiline, globalValue;
 };
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
 class CreateOptionsTest : public RegexObjectTest, public ::testing::WithParamInterface<OptionsCase> {};
 
@@ -219,6 +221,7 @@ struct NoEngineCase {
     const char* name;
     bool (*createWithoutEngine)(RegexObject& object, const Text& pattern, const Text& subject);
 };
+void PrintTo(const NoEngineCase& c, std::ostream* os) { *os << c.name; }
 
 bool CreateOnAThreadWithoutCom(RegexObject& object, const Text& pattern, const Text& subject) {
     bool result = true;
@@ -276,6 +279,7 @@ struct ReplaceCase {
     const char* replacement;
     std::string expected;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplaceTest : public RegexObjectTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
@@ -309,6 +313,7 @@ struct PositionCase {
     std::string text;
     std::int32_t position;
 };
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
 
 class PositionTest : public RegexObjectTest, public ::testing::WithParamInterface<PositionCase> {};
 

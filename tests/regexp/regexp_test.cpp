@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ struct ScanCase {
     std::u16string subject;
     Found expected;
 };
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineScanTest : public EngineTest, public ::testing::WithParamInterface<ScanCase> {};
 
@@ -160,6 +162,7 @@ struct ReplaceCase {
     std::u16string replacement;
     std::u16string expected;
 };
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 class EngineReplaceTest : public EngineTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
