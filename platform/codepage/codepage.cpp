@@ -10,6 +10,9 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace codepage {
 namespace {
@@ -74,6 +77,30 @@ private:
     iconv_t handle_;
 };
 
+// Opening a converter costs more than converting a short text, so each thread keeps the ones it
+// has used; each use starts from the initial shift state.
+iconv_t CachedConverter(const char* to, const char* from) {
+    struct Entry {
+        std::string to;
+        std::string from;
+        std::unique_ptr<IconvHandle> handle;
+    };
+    thread_local std::vector<Entry> cache;
+    for (Entry& entry : cache) {
+        if (entry.to == to && entry.from == from) {
+            iconv(entry.handle->Get(), nullptr, nullptr, nullptr, nullptr);
+            return entry.handle->Get();
+        }
+    }
+    auto handle = std::make_unique<IconvHandle>(to, from);
+    if (!handle->IsOpen()) {
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    const iconv_t converter = handle->Get();
+    cache.push_back(Entry{to, from, std::move(handle)});
+    return converter;
+}
+
 // What to do with the input where iconv stopped on bytes it could not take: how many input
 // bytes to pass over and which bytes to write in their place.
 struct Substitution {
@@ -87,8 +114,8 @@ struct Substitution {
 template <typename Substitute>
 bool RunIconv(const char* to, const char* from, const char* input, std::size_t inputSize, Output& output,
               Substitute substitute) {
-    const IconvHandle converter(to, from);
-    if (!converter.IsOpen()) {
+    const iconv_t converter = CachedConverter(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
         return false;
     }
     std::array<char, 16384> scratch;
@@ -98,7 +125,7 @@ bool RunIconv(const char* to, const char* from, const char* input, std::size_t i
         char* out = output.IsCounting() ? scratch.data() : output.Cursor();
         const std::size_t outRoom = output.IsCounting() ? scratch.size() : output.Left();
         std::size_t outLeft = outRoom;
-        const std::size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
         output.Advance(outRoom - outLeft);
         if (result != static_cast<std::size_t>(-1)) {
             break;
