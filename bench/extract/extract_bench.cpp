@@ -15,6 +15,7 @@
 #include <iconv.h>
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -67,6 +68,9 @@ void BM_ExtractPress(benchmark::State& state) {
     AnswerWithLinks(state.range(0));
     QPushButton* button = ExtractButton();
     auto* list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+    // The first press of a size grows the memory it reuses later; it is not timed.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
     for (auto _ : state) {
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents(); // the view lays the rows out and paints them
@@ -201,7 +205,7 @@ void BM_DirectLibraries(benchmark::State& state) {
     const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
         pcre2_match_data_create_from_pattern(code.get(), nullptr));
 
-    for (auto _ : state) {
+    const auto press = [&] {
         window.model.Clear();
         const std::string gbk = Convert("CP936", "UTF-8", Fetch(address));
         window.label.setText(QString::fromStdU16String(
@@ -226,7 +230,11 @@ void BM_DirectLibraries(benchmark::State& state) {
         window.model.Append(std::move(links));
         window.view.setCurrentIndex(window.model.index(0, 0));
         QApplication::processEvents();
-        if (found != state.range(0)) {
+        return found;
+    };
+    press(); // not timed, as for the press through the window
+    for (auto _ : state) {
+        if (press() != state.range(0)) {
             state.SkipWithError("the direct path did not find every link");
             break;
         }
@@ -234,8 +242,8 @@ void BM_DirectLibraries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_ExtractPress)->Name(kPressName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectLibraries)->Name(kDirectName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractPress)->Name(kPressName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_DirectLibraries)->Name(kDirectName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 // Collects the seconds per press and prints the goals against them once every run is in.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -243,7 +251,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                seconds_[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds_[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.real_accumulated_time / static_cast<double>(run.iterations));
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -251,11 +260,18 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        // The median of the repetitions: the machine is shared, and a busy moment hits one of them.
         const auto time = [this](const char* name, int links) {
-            const auto found = seconds_.find(std::string(name) + "/" + std::to_string(links) + "/real_time");
-            return found == seconds_.end() ? 0.0 : found->second;
+            const auto found = seconds_.find(std::string(name) + "/" + std::to_string(links));
+            if (found == seconds_.end() || found->second.empty()) {
+                return 0.0;
+            }
+            std::vector<double> times = found->second;
+            std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+            return times[times.size() / 2];
         };
         const double press1k = time(kPressName, 1000);
+        const double direct100k = time(kDirectName, 100000);
         const double press100k = time(kPressName, 100000);
         const double press10k = time(kPressName, 10000);
         const double direct10k = time(kDirectName, 10000);
@@ -263,6 +279,12 @@ public:
             const double linear = (press100k / 100000) / (press1k / 1000);
             std::printf("time per link, 100,000 against 1,000 links: %.2fx (goal at most 1.30x) %s\n", linear,
                         linear <= 1.3 ? "met" : "MISSED");
+        }
+        if (press10k > 0 && press100k > 0) {
+            std::printf("time per link, 100,000 against 10,000 links: %.2fx\n", (press100k / 100000) / (press10k / 10000));
+        }
+        if (press100k > 0 && direct100k > 0) {
+            std::printf("press against the libraries directly, 100,000 links: %.2fx\n", press100k / direct100k);
         }
         if (press10k > 0 && direct10k > 0) {
             const double overhead = press10k / direct10k;
@@ -272,7 +294,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, std::vector<double>> seconds_;
 };
 
 } // namespace
@@ -284,7 +306,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     setenv("LINK_SERVICE_BASE_ADDRESS", Service().BaseAddress().c_str(), 1);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    // Repeated and interleaved unless told otherwise, so that the ratios compare like moments.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, {repetitions.data(), interleaving.data()});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
