@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/text_edge.h"
+#include "gui/units.h"
 
 namespace gui::detail {
 
@@ -75,6 +76,7 @@ SuperlistboxEx::SuperlistboxEx(WindowId window, const UnitDefinition& definition
     : QTreeView(parent), window_(window), id_(definition.id) {
     setObjectName(QStringLiteral("0x%1").arg(definition.id, 8, 16, QLatin1Char('0')));
     setGeometry(definition.left, definition.top, definition.width, definition.height);
+    setFont(UnitFont(definition.font));
     setModel(&model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
