@@ -29,7 +29,11 @@ int Spawn(const std::vector<std::string>& arguments, const std::vector<std::stri
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
-        if (name != "DISPLAY" && name != "XDG_RUNTIME_DIR" && name != "QT_QPA_PLATFORM") {
+        if (name == "ASAN_OPTIONS") {
+            // libxkbcommon-x11 strndup()s buffers that end without a zero byte, exactly as
+            // long as it asks for; strict string checks call that a read past their end.
+            environment.push_back(variable + ":strict_string_checks=0");
+        } else if (name != "DISPLAY" && name != "XDG_RUNTIME_DIR" && name != "QT_QPA_PLATFORM") {
             environment.push_back(variable);
         }
     }
