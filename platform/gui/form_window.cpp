@@ -2,6 +2,8 @@
 #include "gui/form_window.h"
 
 #include <QCloseEvent>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include "gui/superlistbox.h"
@@ -112,24 +114,45 @@ void FormWindow::WriteProperty(std::int32_t property, const PropertyValue& value
         return;
     }
     picture_ = *bytes;
-    background_ = QPixmap();
-    if (picture_.Size() > 0) {
-        background_.loadFromData(picture_.Data(), static_cast<uint>(picture_.Size()));
-    }
-    fittedBackground_ = QPixmap();
+    // Decoded now rather than at the first paint: the decoder's buffers come and go before
+    // the window's own memory (its backing store, its glyphs) is there, so the peak stays low.
+    fittedBackground_ = FittedPicture();
+    fittedSize_ = size();
     update();
 }
 
-// The picture covers the whole window, scaled with its proportions kept and centred.
+// The picture covers the whole window: its middle part with the window's proportions,
+// scaled to the window.
+QPixmap FormWindow::FittedPicture() const {
+    if (picture_.Size() == 0) {
+        return {};
+    }
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(picture_.Data()),
+                                               static_cast<qsizetype>(picture_.Size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize whole = reader.size();
+    if (!whole.isValid()) {
+        return {};
+    }
+    // Decoding only the part that shows, at the size it shows, keeps the full picture out of memory.
+    const QSize part = size().scaled(whole, Qt::KeepAspectRatio);
+    reader.setClipRect(QRect(QPoint((whole.width() - part.width()) / 2, (whole.height() - part.height()) / 2), part));
+    reader.setScaledSize(size());
+    reader.setQuality(100);
+    return QPixmap::fromImage(reader.read());
+}
+
 void FormWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    if (background_.isNull()) {
+    if (fittedSize_ != size()) {
+        fittedBackground_ = FittedPicture();
+        fittedSize_ = size();
+    }
+    if (fittedBackground_.isNull()) {
         painter.fillRect(rect(), palette().window());
         return;
-    }
-    if (fittedBackground_.size() != size()) {
-        const QPixmap scaled = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        fittedBackground_ = scaled.copy((scaled.width() - width()) / 2, (scaled.height() - height()) / 2, width(), height());
     }
     painter.drawPixmap(0, 0, fittedBackground_);
 }

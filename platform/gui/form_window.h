@@ -34,14 +34,17 @@ protected:
 
 private:
     void CreateUnit(const UnitDefinition& unit);
+    QPixmap FittedPicture() const;
 
     WindowId id_;
     UnitId skinId_ = 0;
     std::map<UnitId, std::pair<Unit*, QWidget*>> units_;
     TitleBar* titleBar_ = nullptr;
     core::ByteArray picture_;
-    QPixmap background_;
+    // Only the picture as drawn at the window's present size is kept; a new size decodes
+    // the picture's bytes again.
     QPixmap fittedBackground_;
+    QSize fittedSize_;
 };
 
 } // namespace gui::detail

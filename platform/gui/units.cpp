@@ -8,7 +8,9 @@
 namespace gui::detail {
 namespace {
 
-// The kit measures its font sizes in pixels.
+// The kit measures its font sizes in pixels; its own font is 宋体 at 12, like the Chinese
+// system font the kit was made for. One face for every unit also keeps a second CJK font
+// from being loaded as a fallback.
 constexpr int kKitFontPixels = 12;
 
 void Place(QWidget& widget, const UnitDefinition& definition) {
@@ -23,12 +25,8 @@ const core::Text* AsText(const PropertyValue& value) { return std::get_if<core::
 
 QFont UnitFont(const std::optional<FontDefinition>& font) {
     QFont result = QApplication::font();
-    if (font) {
-        result.setFamily(ToQString(font->family));
-        result.setPixelSize(font->size > 0 ? font->size : kKitFontPixels);
-    } else {
-        result.setPixelSize(kKitFontPixels);
-    }
+    result.setFamily(font ? ToQString(font->family) : QStringLiteral("宋体"));
+    result.setPixelSize(font && font->size > 0 ? font->size : kKitFontPixels);
     return result;
 }
 

@@ -39,7 +39,12 @@ TEST_P(LinkWindowUnitTest, StandsAtItsPlaceWithItsTextAndFont) {
         text = button->text();
     }
     EXPECT_EQ(text, QString::fromUtf8(c.text));
-    EXPECT_EQ(unit->font().family() == QStringLiteral("宋体"), c.songti);
+    // Units without a font of their own take the kit's, which is 宋体 at 12 as well.
+    const auto& units = app::LinkWindowDefinition().units;
+    const auto definition = std::find_if(units.begin(), units.end(), [&c](const auto& u) { return u.id == c.id; });
+    ASSERT_NE(definition, units.end());
+    EXPECT_EQ(definition->font.has_value(), c.songti);
+    EXPECT_EQ(unit->font().family(), QStringLiteral("宋体"));
     EXPECT_EQ(unit->font().pixelSize(), 12);
 }
 
