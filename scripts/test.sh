@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# Qt wants a private runtime folder; test discovery runs Qt programs during the build too.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/links-runtime.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 

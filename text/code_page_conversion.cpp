@@ -1,0 +1,96 @@
+// UTF-8 -> UTF-16 -> GBK through the system's two code-page routines, called by name. Both
+// results are sized by a query in the system's default code page, whatever the target.
+#include "text/code_page_conversion.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codepage/codepage.h"
+#include "routines/system_routines.h"
+
+namespace text {
+namespace {
+
+routines::DllCommand<decltype(codepage::MultiByteToWideChar)> multiByteToWideChar{"kernel32.dll",
+                                                                                 "MultiByteToWideChar"};
+routines::DllCommand<decltype(codepage::WideCharToMultiByte)> wideCharToMultiByte{"kernel32.dll",
+                                                                                 "WideCharToMultiByte"};
+
+// The index of the first zero unit among `units` units, or `units` when there is none.
+std::size_t FirstZeroUnit(const std::uint8_t* bytes, std::size_t units) {
+    std::size_t at = 0;
+    // Four units at a time: a word holds a zero unit when one of its 16-bit lanes is zero.
+    for (std::uint64_t word = 0; at + 4 <= units; at += 4) {
+        std::memcpy(&word, bytes + 2 * at, 8);
+        if (((word - 0x0001000100010001) & ~word & 0x8000800080008000) != 0) {
+            break;
+        }
+    }
+    while (at < units && (bytes[2 * at] | bytes[2 * at + 1]) != 0) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+core::ByteArray DecodeToWide(const core::Text& text, OptionalCodePage codePage) {
+    const std::uint32_t decodeFrom = codePage.value_or(codepage::kUtf8);
+    const char* input = text.IsMissing() ? nullptr : text.CStr();
+    const int n = multiByteToWideChar(codepage::kSystemDefault, 0u, input, -1, nullptr, 0);
+    core::ByteArray buffer = core::BlankBytes(static_cast<std::int64_t>(n) * 2);
+    if (buffer.IsMissing()) {
+        return buffer;
+    }
+    // Not examined: a decoding that runs out of room leaves what fitted, with zeros behind it.
+    multiByteToWideChar(decodeFrom, 0u, input, -1, reinterpret_cast<char16_t*>(buffer.Data()), n);
+    return buffer;
+}
+
+core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage) {
+    if (wide.IsMissing()) {
+        return {};
+    }
+    const std::uint32_t encodeTo = codePage.value_or(codepage::kSystemDefault);
+
+    // The routines read up to a zero unit, so it must lie within what they are handed: an array
+    // without one (a decoding that ran out of room) is read as if one followed its last unit.
+    const std::size_t units = wide.Size() / 2;
+    const std::uint8_t* bytes = wide.Data();
+    const std::size_t zero = FirstZeroUnit(bytes, units);
+    std::vector<char16_t> terminated;
+    const char16_t* input = reinterpret_cast<const char16_t*>(bytes);
+    if (zero == units) {
+        terminated.assign(units + 1, u'\0');
+        if (units > 0) {
+            std::memcpy(terminated.data(), bytes, units * 2);
+        }
+        input = terminated.data();
+    }
+    // The units up to and including the zero unit, as input length -1 would take them; the
+    // length is known here, so the routines need not look for the zero again.
+    if (zero + 1 > static_cast<std::size_t>(INT_MAX)) {
+        return {};
+    }
+    const int length = static_cast<int>(zero + 1);
+
+    const int m = wideCharToMultiByte(codepage::kSystemDefault, 0u, input, length, nullptr, 0, nullptr, nullptr);
+    if (m <= 0) {
+        return {};
+    }
+    // Twice the counted bytes, as spaces; the encoding never reaches the buffer's own zero byte,
+    // and a target that writes nothing leaves the spaces.
+    const std::int64_t room = std::min<std::int64_t>(static_cast<std::int64_t>(m) * 2, INT_MAX);
+    std::string buffer(static_cast<std::size_t>(room), ' ');
+    wideCharToMultiByte(encodeTo, 0u, input, length, buffer.data(), static_cast<int>(room), nullptr, nullptr);
+    return core::Text(std::string_view(buffer)); // up to the first zero byte, without the spare room
+}
+
+core::Text Utf8ToGbk(const core::Text& text) {
+    return EncodeFromWide(DecodeToWide(text), codepage::kGbk);
+}
+
+} // namespace text
