@@ -37,6 +37,7 @@ struct RuntimeState {
     /// The application was told to quit: event loops can no longer run.
     bool quitting = false;
     bool clipboardRefuses = false;
+    bool oleInitialized = false;
 };
 
 RuntimeState& State();

@@ -12,6 +12,7 @@ void ResetRuntime() {
     state.windows.clear();
     state.definitions.clear();
     state.endRoutines.clear();
+    detail::UninitializeOleForGuiThread();
     state.ending = false;
     state.quitting = false;
     state.clipboardRefuses = false;

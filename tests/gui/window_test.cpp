@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "com/com.h"
 #include "runtime_fixture.h"
 
 namespace gui_test {
@@ -16,6 +17,15 @@ using ::testing::ElementsAre;
 TEST_F(RuntimeTest, CreatedRunsBeforeTheWindowIsShownThenPlacedAndSized) {
     EXPECT_THAT(Log(), ElementsAre("created visible=0", "placed visible=0", "sized"));
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(RuntimeTest, HoldsOneOleInitialisationOfTheGuiThread) {
+    EXPECT_EQ(com::InitializationCount(), 1U);
+    const gui::WindowDefinition again = TestWindow();
+    gui::InitializeRuntime({&again, 1});
+    EXPECT_EQ(com::InitializationCount(), 1U);
+    gui::testing::ResetRuntime();
+    EXPECT_EQ(com::InitializationCount(), 0U);
 }
 
 TEST_F(RuntimeTest, WindowIsCentredOnTheScreenNotAtItsStoredPosition) {
