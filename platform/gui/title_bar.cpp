@@ -86,6 +86,10 @@ TitleBar::TitleBar(const UnitDefinition& skin, QWidget* window)
       minimise_(new TitleButton(pictures_, SkinPictures::Minimise, this)),
       maximise_(new TitleButton(pictures_, SkinPictures::Maximise, this)),
       close_(new TitleButton(pictures_, SkinPictures::Close, this)) {
+    setObjectName(QStringLiteral("titleBar"));
+    minimise_->setObjectName(QStringLiteral("minimise"));
+    maximise_->setObjectName(QStringLiteral("maximise"));
+    close_->setObjectName(QStringLiteral("close"));
     setFont(UnitFont(skin.font));
     setGeometry(0, 0, window->width(), kHeight);
     connect(minimise_, &QAbstractButton::clicked, window, &QWidget::showMinimized);

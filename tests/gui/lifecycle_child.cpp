@@ -73,6 +73,9 @@ void CloseWindowSoon(int milliseconds) {
 
 std::int32_t Entry() {
     WatchForBoxes();
+    // The application must go down properly, whoever ends the program: its shutdown is what
+    // hands the clipboard over.
+    QObject::connect(qApp, &QObject::destroyed, [] { Print("application gone"); });
     const std::string name = scenario;
     if (name == "end-routines") {
         Initialize();

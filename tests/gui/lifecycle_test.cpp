@@ -33,18 +33,18 @@ TEST_P(LifecycleTest, EndsWithItsCodeAfterWhatItPrints) {
 }
 
 const LifecycleCase kCases[] = {
-    {"EndRoutinesRunOnceEachInOrder", "end-routines", 7, "end A\nend B\n"},
-    {"ReturnedEntryEndsTheProgramWithItsResult", "entry-returns", 3, "end A\n"},
-    {"ClosedWindowEndsTheProgramFromItsDestroyedEvent", "close", 0, "destroyed\nend A\n"},
-    {"ClosingDuringAWaitEndsAtOnce", "close-during-wait", 0, "waiting\ndestroyed\nend A\n"},
+    {"EndRoutinesRunOnceEachInOrder", "end-routines", 7, "end A\nend B\napplication gone\n"},
+    {"ReturnedEntryEndsTheProgramWithItsResult", "entry-returns", 3, "end A\napplication gone\n"},
+    {"ClosedWindowEndsTheProgramFromItsDestroyedEvent", "close", 0, "destroyed\nend A\napplication gone\n"},
+    {"ClosingDuringAWaitEndsAtOnce", "close-during-wait", 0, "waiting\ndestroyed\nend A\napplication gone\n"},
     {"UnreadableDefinitionIsARuntimeError", "unreadable-definition", 255,
-     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：载入窗口模板数据段出错!\\r\\n\n"},
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：载入窗口模板数据段出错!\\r\\n\napplication gone\n"},
     {"MissingWindowIsARuntimeError", "missing-window", 255,
-     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：载入启动窗口失败\\r\\n\n"},
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：载入启动窗口失败\\r\\n\napplication gone\n"},
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's allocator ends the process itself on a refused allocation.
     {"ExhaustedMemoryIsARuntimeError", "memory-exhausted", 255,
-     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 0 字节内存失败!\\r\\n\n"},
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 0 字节内存失败!\\r\\n\napplication gone\n"},
 #endif
 };
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QImage>
 
@@ -93,6 +94,33 @@ TEST_F(RuntimeTest, SkinKeepsItsPictureAndDrawsIt) {
     EXPECT_EQ(std::get<core::ByteArray>(gui::ReadUnitProperty(kWindow, kSkin, gui::kPropertyPicture)), picture);
     const QImage drawn = window->grab().toImage();
     EXPECT_EQ(drawn.pixelColor(window->width() / 2, 70), QColor(Qt::red));
+}
+
+TEST_F(RuntimeTest, TitleBarCloseButtonSendsTheOrdinaryCloseRequest) {
+    Log().clear();
+    QTest::mouseClick(window->findChild<QAbstractButton*>(QStringLiteral("close")), Qt::LeftButton);
+    EXPECT_THAT(Log(), ElementsAre("close-requested", "close-allowed", "destroyed"));
+}
+
+TEST_F(RuntimeTest, TitleBarMaximisesRestoresAndMinimises) {
+    auto* maximise = window->findChild<QAbstractButton*>(QStringLiteral("maximise"));
+    ASSERT_NE(maximise, nullptr);
+    QTest::mouseClick(maximise, Qt::LeftButton);
+    EXPECT_TRUE(window->isMaximized());
+    QTest::mouseClick(maximise, Qt::LeftButton);
+    EXPECT_FALSE(window->isMaximized());
+    QTest::mouseClick(window->findChild<QAbstractButton*>(QStringLiteral("minimise")), Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+}
+
+TEST_F(RuntimeTest, DraggingTheTitleBarMovesTheWindow) {
+    auto* bar = window->findChild<QWidget*>(QStringLiteral("titleBar"));
+    ASSERT_NE(bar, nullptr);
+    const QPoint before = window->pos();
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseMove(bar, QPoint(130, 30));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(130, 30));
+    EXPECT_EQ(window->pos(), before + QPoint(30, 20));
 }
 
 TEST_F(RuntimeTest, ButtonClickRaisesItsEvent) {
