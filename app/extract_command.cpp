@@ -28,7 +28,7 @@ core::Text PresentOrEmpty(core::Text text) { return text.IsMissing() ? core::Tex
 } // namespace
 
 void OnExtractClicked() {
-    regex::RegexObject links;
+    regex::RegexObject regexObject;
     gui::exui_shanchuquanbu_SuperlistboxEx(kLinkWindow, kLinkList);
 
     core::Text requestAddress;
@@ -52,14 +52,14 @@ void OnExtractClicked() {
 
     // The first `":[` of the whole answer opens the links, whether or not the name was found.
     const core::Text linksText = text::TextBetween(answer, kLinksStart, kLinksEnd);
-    links.Create(kLinkPattern, linksText);
-    const std::int32_t count = links.MatchCount();
+    regexObject.Create(kLinkPattern, linksText);
+    const std::int32_t count = regexObject.MatchCount();
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::int32_t row = gui::exui_jiaruxiangmu_SuperlistboxEx(kLinkWindow, kLinkList);
         gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kNumberColumn,
                                            PresentOrEmpty(core::ToText(row)));
         gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kLinkColumn,
-                                           PresentOrEmpty(links.SubmatchText(i, 1)));
+                                           PresentOrEmpty(regexObject.SubmatchText(i, 1)));
     }
     gui::exui_zhixuanzhong_SuperlistboxEx(kLinkWindow, kLinkList, 1, true);
 }
