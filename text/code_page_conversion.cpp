@@ -19,6 +19,22 @@ routines::DllCommand<decltype(codepage::MultiByteToWideChar)> multiByteToWideCha
 routines::DllCommand<decltype(codepage::WideCharToMultiByte)> wideCharToMultiByte{"kernel32.dll",
                                                                                  "WideCharToMultiByte"};
 
+// The index of the first zero unit among `units` units, or `units` when there is none.
+std::size_t FirstZeroUnit(const std::uint8_t* bytes, std::size_t units) {
+    std::size_t at = 0;
+    // Four units at a time: a word holds a zero unit when one of its 16-bit lanes is zero.
+    for (std::uint64_t word = 0; at + 4 <= units; at += 4) {
+        std::memcpy(&word, bytes + 2 * at, 8);
+        if (((word - 0x0001000100010001) & ~word & 0x8000800080008000) != 0) {
+            break;
+        }
+    }
+    while (at < units && (bytes[2 * at] | bytes[2 * at + 1]) != 0) {
+        ++at;
+    }
+    return at;
+}
+
 } // namespace
 
 core::ByteArray DecodeToWide(const core::Text& text, OptionalCodePage codePage) {
@@ -44,10 +60,7 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
     // without one (a decoding that ran out of room) is read as if one followed its last unit.
     const std::size_t units = wide.Size() / 2;
     const std::uint8_t* bytes = wide.Data();
-    std::size_t zero = 0;
-    while (zero < units && (bytes[2 * zero] | bytes[2 * zero + 1]) != 0) {
-        ++zero;
-    }
+    const std::size_t zero = FirstZeroUnit(bytes, units);
     std::vector<char16_t> terminated;
     const char16_t* input = reinterpret_cast<const char16_t*>(bytes);
     if (zero == units) {
@@ -57,8 +70,14 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
         }
         input = terminated.data();
     }
+    // The units up to and including the zero unit, as input length -1 would take them; the
+    // length is known here, so the routines need not look for the zero again.
+    if (zero + 1 > static_cast<std::size_t>(INT_MAX)) {
+        return {};
+    }
+    const int length = static_cast<int>(zero + 1);
 
-    const int m = wideCharToMultiByte(codepage::kSystemDefault, 0u, input, -1, nullptr, 0, nullptr, nullptr);
+    const int m = wideCharToMultiByte(codepage::kSystemDefault, 0u, input, length, nullptr, 0, nullptr, nullptr);
     if (m <= 0) {
         return {};
     }
@@ -66,7 +85,7 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
     // and a target that writes nothing leaves the spaces.
     const std::int64_t room = std::min<std::int64_t>(static_cast<std::int64_t>(m) * 2, INT_MAX);
     std::string buffer(static_cast<std::size_t>(room), ' ');
-    wideCharToMultiByte(encodeTo, 0u, input, -1, buffer.data(), static_cast<int>(room), nullptr, nullptr);
+    wideCharToMultiByte(encodeTo, 0u, input, length, buffer.data(), static_cast<int>(room), nullptr, nullptr);
     return core::Text(std::string_view(buffer)); // up to the first zero byte, without the spare room
 }
 

@@ -3,12 +3,16 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace codepage {
 namespace {
@@ -73,6 +77,30 @@ private:
     iconv_t handle_;
 };
 
+// Opening a converter costs more than converting a short text, so each thread keeps the ones it
+// has used; each use starts from the initial shift state.
+iconv_t CachedConverter(const char* to, const char* from) {
+    struct Entry {
+        std::string to;
+        std::string from;
+        std::unique_ptr<IconvHandle> handle;
+    };
+    thread_local std::vector<Entry> cache;
+    for (Entry& entry : cache) {
+        if (entry.to == to && entry.from == from) {
+            iconv(entry.handle->Get(), nullptr, nullptr, nullptr, nullptr);
+            return entry.handle->Get();
+        }
+    }
+    auto handle = std::make_unique<IconvHandle>(to, from);
+    if (!handle->IsOpen()) {
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    const iconv_t converter = handle->Get();
+    cache.push_back(Entry{to, from, std::move(handle)});
+    return converter;
+}
+
 // What to do with the input where iconv stopped on bytes it could not take: how many input
 // bytes to pass over and which bytes to write in their place.
 struct Substitution {
@@ -86,8 +114,8 @@ struct Substitution {
 template <typename Substitute>
 bool RunIconv(const char* to, const char* from, const char* input, std::size_t inputSize, Output& output,
               Substitute substitute) {
-    const IconvHandle converter(to, from);
-    if (!converter.IsOpen()) {
+    const iconv_t converter = CachedConverter(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
         return false;
     }
     std::array<char, 16384> scratch;
@@ -97,7 +125,7 @@ bool RunIconv(const char* to, const char* from, const char* input, std::size_t i
         char* out = output.IsCounting() ? scratch.data() : output.Cursor();
         const std::size_t outRoom = output.IsCounting() ? scratch.size() : output.Left();
         std::size_t outLeft = outRoom;
-        const std::size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
+        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
         output.Advance(outRoom - outLeft);
         if (result != static_cast<std::size_t>(-1)) {
             break;
@@ -128,12 +156,37 @@ bool IsGbkTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byt
 // Decoding 936 yields exactly one unit per character as GBK's structure cuts the bytes:
 // iconv's unit for a known character, otherwise one U+FFFD (an unknown pair is passed over whole,
 // a lone lead byte alone). So the count needs no conversion.
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// How many bytes from `at` on are ASCII, eight at a time where it can.
+std::size_t AsciiRun(const unsigned char* input, std::size_t at, std::size_t size) {
+    std::size_t end = at;
+    for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
+        std::memcpy(&word, input + end, 8);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (end < size && input[end] < 0x80) {
+        ++end;
+    }
+    return end - at;
+}
+
 std::size_t CountGbkUnits(const unsigned char* input, std::size_t size) {
     std::size_t units = 0;
     std::size_t at = 0;
     while (at < size) {
-        at += (IsGbkLead(input[at]) && at + 1 < size && IsGbkTrail(input[at + 1])) ? 2 : 1;
-        ++units;
+        if (input[at] < 0x80) {
+            const std::size_t ascii = AsciiRun(input, at, size);
+            units += ascii;
+            at += ascii;
+            continue;
+        }
+        do {
+            at += (IsGbkLead(input[at]) && at + 1 < size && IsGbkTrail(input[at + 1])) ? 2 : 1;
+            ++units;
+        } while (at < size && input[at] >= 0x80);
     }
     return units;
 }
@@ -156,14 +209,71 @@ char16_t LoadUnit(const char* at) {
     return unit;
 }
 
+// How many bytes each BMP unit takes in 936, learnt once from iconv itself, so that a size
+// query needs no conversion: 2 for a GBK pair, 1 for ASCII, the euro sign and every unit that
+// becomes '?' (surrogates among them).
+struct GbkLengths {
+    bool available = false;
+    std::array<std::uint8_t, 0x10000> bytes{};
+};
+
+const GbkLengths& LearnGbkLengths() {
+    static const GbkLengths lengths = [] {
+        GbkLengths learnt;
+        const IconvHandle converter(kGbkName, kUtf16Name);
+        if (!converter.IsOpen()) {
+            return learnt;
+        }
+        learnt.available = true;
+        for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
+            const auto wide = static_cast<char16_t>(unit);
+            char* in = const_cast<char*>(reinterpret_cast<const char*>(&wide));
+            std::size_t inLeft = sizeof wide;
+            std::array<char, 8> encoded;
+            char* out = encoded.data();
+            std::size_t outLeft = encoded.size();
+            const bool converted = iconv(converter.Get(), &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+            learnt.bytes[unit] = static_cast<std::uint8_t>(converted ? encoded.size() - outLeft : 1);
+            iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);
+        }
+        return learnt;
+    }();
+    return lengths;
+}
+
 // A character that GBK lacks becomes one '?': a surrogate pair counts as one character.
 bool EncodeGbk(const char16_t* input, std::size_t units, Output& output) {
-    return RunIconv(kGbkName, kUtf16Name, reinterpret_cast<const char*>(input), units * 2, output,
-                    [](const char* at, std::size_t left) {
-                        const bool pair = left >= 4 && IsHighSurrogate(LoadUnit(at)) &&
-                                          IsLowSurrogate(LoadUnit(at + 2));
-                        return Substitution{pair ? 4u : 2u, &kGbkSubstitute, 1};
-                    });
+    const char* bytes = reinterpret_cast<const char*>(input);
+    if (output.IsCounting()) {
+        const GbkLengths& lengths = LearnGbkLengths();
+        if (!lengths.available) {
+            return false;
+        }
+        std::size_t count = 0;
+        for (std::size_t at = 0; at < units; ++at) {
+            // Four ASCII units at a time: one byte each.
+            for (std::uint64_t word = 0; at + 4 <= units; at += 4, count += 4) {
+                std::memcpy(&word, bytes + 2 * at, 8);
+                if ((word & 0xFF80FF80FF80FF80) != 0) {
+                    break;
+                }
+            }
+            if (at == units) {
+                break;
+            }
+            const char16_t unit = LoadUnit(bytes + 2 * at);
+            if (IsHighSurrogate(unit) && at + 1 < units && IsLowSurrogate(LoadUnit(bytes + 2 * (at + 1)))) {
+                ++at;
+            }
+            count += lengths.bytes[unit];
+        }
+        output.Advance(count);
+        return true;
+    }
+    return RunIconv(kGbkName, kUtf16Name, bytes, units * 2, output, [](const char* at, std::size_t left) {
+        const bool pair = left >= 4 && IsHighSurrogate(LoadUnit(at)) && IsLowSurrogate(LoadUnit(at + 2));
+        return Substitution{pair ? 4u : 2u, &kGbkSubstitute, 1};
+    });
 }
 
 // UTF-8 decoding. An ill-formed sequence gives one U+FFFD per maximal subpart (the longest
@@ -171,20 +281,23 @@ bool EncodeGbk(const char16_t* input, std::size_t units, Output& output) {
 bool DecodeUtf8(const unsigned char* input, std::size_t size, Output& output) {
     std::size_t at = 0;
     while (at < size) {
-        // ASCII runs are the common case in answers: take them a unit at a time without checks.
+        // ASCII runs are the common case in answers: widen them without further checks.
         if (input[at] < 0x80) {
-            if (output.IsCounting()) {
-                output.Advance(2);
-            } else {
-                if (output.Left() < 2) {
-                    output.MarkOverflow();
-                    return false;
+            const std::size_t ascii = AsciiRun(input, at, size);
+            const std::size_t fit = output.IsCounting() ? ascii : std::min(ascii, output.Left() / 2);
+            if (!output.IsCounting()) {
+                char* cursor = output.Cursor();
+                for (std::size_t i = 0; i < fit; ++i) {
+                    const char16_t unit = input[at + i];
+                    std::memcpy(cursor + 2 * i, &unit, 2);
                 }
-                const char16_t unit = input[at];
-                std::memcpy(output.Cursor(), &unit, 2);
-                output.Advance(2);
             }
-            ++at;
+            output.Advance(2 * fit);
+            at += fit;
+            if (fit < ascii) {
+                output.MarkOverflow();
+                return false;
+            }
             continue;
         }
         const unsigned char lead = input[at];

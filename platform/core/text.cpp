@@ -81,13 +81,48 @@ std::int32_t FindText(const Text& text, const Text& find, std::int32_t start, bo
     if (needle.empty()) {
         return 1;
     }
-    for (std::size_t at = static_cast<std::size_t>(from - 1); at < haystack.size(); at += StepAt(haystack, at)) {
-        if (haystack.size() - at < needle.size()) {
+    if (haystack.size() < needle.size()) {
+        return -1;
+    }
+    // Candidates from here on have too few bytes left for a match.
+    const std::size_t lastCandidate = haystack.size() - needle.size();
+    std::size_t at = static_cast<std::size_t>(from - 1);
+    const auto first = static_cast<unsigned char>(needle.front());
+
+    if (caseInsensitive && FoldAscii(first) >= 'a' && FoldAscii(first) <= 'z') {
+        // A letter: compare at every candidate.
+        for (; at <= lastCandidate; at += StepAt(haystack, at)) {
+            if (EqualAt(haystack, at, needle, caseInsensitive)) {
+                return static_cast<std::int32_t>(at + 1);
+            }
+        }
+        return -1;
+    }
+
+    // Jump to the next byte equal to the needle's first one, then decide whether the stepping
+    // from `at` lands on it. Every byte below 0x80 is followed by a candidate (it is a candidate
+    // itself or the second byte of a pair), so only the run of high-bit bytes just before the
+    // hit matters: from the run's first byte on they pair up, and the hit is a candidate when
+    // an even number of them lies before it.
+    const char* bytes = haystack.data();
+    while (at <= lastCandidate) {
+        const void* hit = std::memchr(bytes + at, first, lastCandidate - at + 1);
+        if (hit == nullptr) {
             return -1;
         }
-        if (EqualAt(haystack, at, needle, caseInsensitive)) {
-            return static_cast<std::int32_t>(at + 1);
+        const auto position = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
+        std::size_t runStart = position;
+        while (runStart > at && (static_cast<unsigned char>(bytes[runStart - 1]) & 0x80) != 0) {
+            --runStart;
         }
+        if ((position - runStart) % 2 != 0) {
+            at = position + 1; // the hit is the second byte of a pair; the next byte is a candidate
+            continue;
+        }
+        if (EqualAt(haystack, position, needle, caseInsensitive)) {
+            return static_cast<std::int32_t>(position + 1);
+        }
+        at = position + StepAt(haystack, position);
     }
     return -1;
 }

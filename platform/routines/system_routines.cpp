@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codepage/codepage.h"
+#include "com/com.h"
 #include "core/runtime_error.h"
 
 namespace routines {
@@ -16,10 +17,11 @@ struct Entry {
     void* address;
 };
 
-// COM's two routines join this table when the COM layer lands.
 const std::array kTable{
     Entry{"kernel32.dll", "MultiByteToWideChar", reinterpret_cast<void*>(&codepage::MultiByteToWideChar)},
     Entry{"kernel32.dll", "WideCharToMultiByte", reinterpret_cast<void*>(&codepage::WideCharToMultiByte)},
+    Entry{"ole32.dll", "CoInitialize", reinterpret_cast<void*>(&com::CoInitialize)},
+    Entry{"ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&com::CoUninitialize)},
 };
 
 } // namespace

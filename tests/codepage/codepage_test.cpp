@@ -243,6 +243,17 @@ TEST(CodepageWhole, EveryBmpUnitEncodesToGbkAsCounted) {
     EXPECT_EQ(bytes.back(), '\0');
 }
 
+// Unit by unit as well: a size query never disagrees with the conversion it sizes.
+TEST(CodepageWhole, EachBmpUnitCountsAsItEncodesToGbk) {
+    for (std::uint32_t unit = 1; unit < 0x10000; ++unit) {
+        const char16_t input[2] = {static_cast<char16_t>(unit), u'x'};
+        const int count = WideCharToMultiByte(936, 0, input, 2, nullptr, 0, nullptr, nullptr);
+        char bytes[4] = {};
+        ASSERT_EQ(WideCharToMultiByte(936, 0, input, 2, bytes, count, nullptr, nullptr), count) << unit;
+        ASSERT_EQ(bytes[count - 1], 'x') << unit;
+    }
+}
+
 TEST(CodepageWhole, EveryCodePointRoundTripsThroughUtf8) {
     std::u16string all;
     for (char32_t codePoint = 1; codePoint <= 0x10FFFF; ++codePoint) {

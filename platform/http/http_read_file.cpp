@@ -1,0 +1,136 @@
+// HttpReadFile on libcurl: one GET, HTTP/1.0, the body kept byte for byte.
+#include "http_read_file.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/runtime_error.h"
+
+namespace http {
+namespace {
+
+constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
+struct EasyCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct UrlCleanup {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+// libcurl's global state must be set up once, before any handle, and not from two threads.
+bool CurlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+// The address goes unencoded, so "&", "=", "%" keep their meaning; only bytes that cannot
+// stand in a request line are escaped, so a CR LF can never start a header of its own.
+// GBK bytes are escaped as they are: that is what a GBK client sends.
+std::string EscapeUnsendableBytes(std::string_view address) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(address.size());
+    for (const char ch : address) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte <= 0x20 || byte >= 0x7F) {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        } else {
+            escaped += ch;
+        }
+    }
+    return escaped;
+}
+
+// Only an http or https address with a host can be asked; anything else is not sent.
+bool IsHttpAddress(const std::string& url) {
+    const std::unique_ptr<CURLU, UrlCleanup> parts(curl_url());
+    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return false;
+    }
+    char* rawScheme = nullptr;
+    if (curl_url_get(parts.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK) {
+        return false;
+    }
+    const std::unique_ptr<char, CurlFree> scheme(rawScheme);
+    const std::string_view name(scheme.get());
+    return name == "http" || name == "https";
+}
+
+size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) {
+    auto& body = *static_cast<std::vector<std::uint8_t>*>(userdata);
+    const size_t length = size * count;
+    try {
+        body.insert(body.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        core::RaiseRuntimeError(0, "分配 " + std::to_string(body.size() + length) + " 字节内存失败!");
+    }
+    return length;
+}
+
+} // namespace
+
+core::ByteArray HttpReadFile(const core::Text& address) { return HttpReadFile(address, HttpReadOptions{}); }
+
+core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& options) {
+    if (address.IsEmpty() || !CurlReady()) {
+        return {};
+    }
+    std::string_view target = address.Bytes();
+    target = target.substr(0, target.find('#'));
+    const std::string url = EscapeUnsendableBytes(target);
+    if (!IsHttpAddress(url)) {
+        return {};
+    }
+
+    // A fresh handle per call: nothing is cached, no cookie is kept, no connection is reused,
+    // so every answer comes from the service itself.
+    const std::unique_ptr<CURL, EasyCleanup> handle(curl_easy_init());
+    if (!handle) {
+        return {};
+    }
+    CURL* const curl = handle.get();
+    std::vector<std::uint8_t> body;
+    // 0 means "no limit" to libcurl, so a time-out is at least the smallest unit it takes.
+    const long connectMs = static_cast<long>(std::max<std::int64_t>(1, options.connectTimeout.count()));
+    const long stallSeconds = static_cast<long>(std::max<std::int64_t>(1, options.stallTimeout.count()));
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    // Accept: */* is libcurl's own default header; nothing else is added.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");  // http_proxy and friends in the environment are not used
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+
+    // Whatever the outcome, the bytes that arrived are the result: a broken transfer gives
+    // the part that came, a failure before the body gives none.
+    curl_easy_perform(curl);
+
+    if (body.empty()) {
+        return {};
+    }
+    return core::ByteArray(std::move(body));
+}
+
+} // namespace http

@@ -1,0 +1,300 @@
+// HttpReadFile against the test link service on 127.0.0.1: the exact bytes of the request,
+// what each kind of answer gives, and the addresses and failures that send or give nothing.
+#include "http/http_read_file.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/link_test_service.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fixtures::Answer;
+using fixtures::LinkTestService;
+
+// Short enough that a stalled service ends a test in about a second.
+const http::HttpReadOptions kTestTimeouts{2000ms, 1s};
+
+core::ByteArray Bytes(std::string_view bytes) { return core::ByteArray(bytes.data(), bytes.size()); }
+
+core::ByteArray Expected(const std::optional<std::string>& bytes) {
+    return bytes ? Bytes(*bytes) : core::ByteArray();
+}
+
+std::string Describe(const core::ByteArray& bytes) {
+    return bytes.IsMissing() ? std::string("<missing>") : "\"" + std::string(bytes.View()) + "\"";
+}
+
+std::string ExpectedRequest(const std::string& target, std::uint16_t port) {
+    return "GET " + target + " HTTP/1.0\r\n" +
+           "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" +
+           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n" +
+           "Accept: */*\r\n" +
+           "\r\n";
+}
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// ---- The request as it reaches the service -------------------------------------------------
+
+struct RequestCase {
+    const char* name;
+    std::string shareUrl;
+    std::string password;
+    std::string target;  // exactly what the service must receive
+};
+
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
+class RequestBytesTest : public ::testing::TestWithParam<RequestCase> {
+protected:
+    LinkTestService service;
+};
+
+TEST_P(RequestBytesTest, SendsExactlyTheExpectedRequest) {
+    const RequestCase& c = GetParam();
+    service.SetAnswer(Answer::Body(200, "ok"));
+    const std::string address =
+        service.BaseAddress() + "/sharelinks?shareurl=" + c.shareUrl + "&pass=" + c.password;
+
+    const core::ByteArray body = http::HttpReadFile(core::Text(address), kTestTimeouts);
+
+    ASSERT_TRUE(service.WaitForRequests(1, 5s));
+    const std::vector<std::string> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], ExpectedRequest(c.target, service.Port()));
+    EXPECT_EQ(body, Bytes("ok")) << Describe(body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RequestBytesTest,
+    ::testing::Values(
+        RequestCase{"BothEmpty", "", "", "/sharelinks?shareurl=&pass="},
+        RequestCase{"PlainValues", "https://pan.baidu.com/s/1AbC", "x9k2",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/1AbC&pass=x9k2"},
+        RequestCase{"ShareAddressWithItsOwnQuery", "https://pan.baidu.com/s/1AbC?pwd=x9k2", "x9k2",
+                    "/sharelinks?shareurl=https://pan.baidu.com/s/1AbC?pwd=x9k2&pass=x9k2"},
+        RequestCase{"SpacesKeptAndEncoded", "  a b ", " p ", "/sharelinks?shareurl=%20%20a%20b%20&pass=%20p%20"},
+        RequestCase{"HashInShareAddressEndsTarget", "a#b", "p", "/sharelinks?shareurl=a"},
+        RequestCase{"HashInPasswordEndsTarget", "a", "p#q&r", "/sharelinks?shareurl=a&pass=p"},
+        RequestCase{"AmpersandAndEqualsKeepTheirMeaning", "a&x=1", "p=q",
+                    "/sharelinks?shareurl=a&x=1&pass=p=q"},
+        RequestCase{"PercentEscapesUnchanged", "%41%2f%zz100%", "%25", "/sharelinks?shareurl=%41%2f%zz100%&pass=%25"},
+        RequestCase{"CrLfNeverBecomesAHeader", "a\r\nX-Injected: 1\r\n", "p\r\n\r\nGET / HTTP/1.0",
+                    "/sharelinks?shareurl=a%0D%0AX-Injected:%201%0D%0A&pass=p%0D%0A%0D%0AGET%20/%20HTTP/1.0"},
+        RequestCase{"OtherControlBytesEncoded", "\x01\t\x1f\x7f", "\x0b",
+                    "/sharelinks?shareurl=%01%09%1F%7F&pass=%0B"},
+        RequestCase{"GbkBytesEncodedAsTheyAre", "\xB0\xD9\xB6\xC8", "\xC3\xDC\xC2\xEB",
+                    "/sharelinks?shareurl=%B0%D9%B6%C8&pass=%C3%DC%C2%EB"},
+        RequestCase{"GbkTrailByteInAsciiRangeStaysRaw", "\x81\x40\x81\x5C", "p",
+                    "/sharelinks?shareurl=%81@%81\\&pass=p"},
+        RequestCase{"OtherPrintableBytesRaw", "a\"<>^`{|}'!$()*+,;:@[]~", "p",
+                    "/sharelinks?shareurl=a\"<>^`{|}'!$()*+,;:@[]~&pass=p"}),
+    CaseName<RequestCase>);
+
+// ---- What each kind of answer gives --------------------------------------------------------
+
+struct AnswerCase {
+    const char* name;
+    Answer answer;
+    std::optional<std::string> result;  // nullopt: a missing ByteArray
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+Answer WithHeader(Answer answer, std::string header) {
+    answer.extraHeaders.push_back(std::move(header));
+    return answer;
+}
+
+const std::string kBinaryBody("{\"links\":\0\xff\xfe\r\n\x80", 15);
+const std::string kLargeBody = [] {
+    std::string body(1 << 20, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    }
+    return body;
+}();
+
+class AnswerTest : public ::testing::TestWithParam<AnswerCase> {
+protected:
+    LinkTestService service;
+};
+
+TEST_P(AnswerTest, GivesTheBodyThatArrived) {
+    const AnswerCase& c = GetParam();
+    service.SetAnswer(c.answer);
+
+    const core::ByteArray body =
+        http::HttpReadFile(core::Text(service.BaseAddress() + "/sharelinks?shareurl=a&pass=b"), kTestTimeouts);
+
+    EXPECT_EQ(body, Expected(c.result)) << Describe(body).substr(0, 200);
+    EXPECT_EQ(service.Requests().size(), 1u) << "one request, no retry, no redirect followed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTest,
+    ::testing::Values(
+        AnswerCase{"BinaryBodyExactIncludingZeroByte", Answer::Body(200, kBinaryBody), kBinaryBody},
+        AnswerCase{"LargeBodyInManyPieces", Answer::Body(200, kLargeBody), kLargeBody},
+        AnswerCase{"NotFoundBodyIsTheResult", Answer::Body(404, "<html>404</html>"), "<html>404</html>"},
+        AnswerCase{"ServerErrorBodyIsTheResult", Answer::Body(500, "oops"), "oops"},
+        AnswerCase{"RedirectNotFollowed", WithHeader(Answer::Body(302, "moved"), "Location: /elsewhere"), "moved"},
+        AnswerCase{"ContentEncodingNotDecoded", WithHeader(Answer::Body(200, "not gzip"), "Content-Encoding: gzip"),
+                   "not gzip"},
+        AnswerCase{"BodyWithoutLengthReadToClose", Answer::BodyWithoutLength("read to the close"), "read to the close"},
+        AnswerCase{"CutOffGivesThePartThatCame", Answer::CutOff("0123456789", 4), "0123"},
+        AnswerCase{"SlowAnswerStillArrives", Answer::Slow(300ms, "late"), "late"},
+        AnswerCase{"StallMidBodyGivesThePartThatCame", Answer::StallMidBody("0123456789", 1, 60s), "0"},
+        AnswerCase{"EmptyBodyIsMissing", Answer::Body(200, ""), std::nullopt},
+        AnswerCase{"EmptyErrorBodyIsMissing", Answer::Body(500, ""), std::nullopt},
+        AnswerCase{"CutOffBeforeAnyBodyByteIsMissing", Answer::CutOff("0123", 0), std::nullopt},
+        AnswerCase{"CloseWithoutAnswerIsMissing", Answer::CloseWithoutAnswer(), std::nullopt},
+        AnswerCase{"NeverAnswersIsMissing", Answer::Slow(60s, "never"), std::nullopt}),
+    CaseName<AnswerCase>);
+
+// ---- Addresses that send nothing -----------------------------------------------------------
+
+struct RefusedAddressCase {
+    const char* name;
+    std::string address;  // "{base}" stands for the service's base address, "{port}" for its port
+};
+
+std::string Fill(std::string pattern, const LinkTestService& service) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{base}", service.BaseAddress()},
+                                     {"{port}", std::to_string(service.Port())}}) {
+        for (auto at = pattern.find(key); at != std::string::npos; at = pattern.find(key)) {
+            pattern.replace(at, key.size(), value);
+        }
+    }
+    return pattern;
+}
+
+void PrintTo(const RefusedAddressCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedAddressTest : public ::testing::TestWithParam<RefusedAddressCase> {
+protected:
+    LinkTestService service;
+};
+
+TEST_P(RefusedAddressTest, SendsNothingAndGivesMissing) {
+    service.SetAnswer(Answer::Body(200, "answer"));
+
+    const core::ByteArray body = http::HttpReadFile(core::Text(Fill(GetParam().address, service)), kTestTimeouts);
+    EXPECT_TRUE(body.IsMissing()) << Describe(body);
+
+    // The service takes connections in order, so once a later probe has arrived, any earlier
+    // connection would have been counted.
+    ASSERT_EQ(http::HttpReadFile(core::Text(service.BaseAddress() + "/probe"), kTestTimeouts), Bytes("answer"));
+    EXPECT_EQ(service.ConnectionCount(), 1u);
+    const std::vector<std::string> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(fixtures::RequestTarget(requests[0]), "/probe");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RefusedAddressTest,
+    ::testing::Values(RefusedAddressCase{"Empty", ""},
+                      RefusedAddressCase{"OnlyAFragment", "#{base}/sharelinks?shareurl=&pass="},
+                      RefusedAddressCase{"NoScheme", "127.0.0.1:{port}/sharelinks?shareurl=&pass="},
+                      RefusedAddressCase{"NotAnAddress", "not an address"},
+                      RefusedAddressCase{"OtherScheme", "ftp://127.0.0.1:{port}/sharelinks"},
+                      RefusedAddressCase{"FileScheme", "file:///etc/hostname"},
+                      RefusedAddressCase{"NoHost", "http:///sharelinks?shareurl=&pass="},
+                      RefusedAddressCase{"PortOutOfRange", "http://127.0.0.1:99999/sharelinks"},
+                      RefusedAddressCase{"SpaceInHost", "http://127.0.0.1 :{port}/sharelinks"}),
+    CaseName<RefusedAddressCase>);
+
+TEST(HttpReadFileAddress, MissingAddressGivesMissing) {
+    EXPECT_TRUE(http::HttpReadFile(core::Text(), kTestTimeouts).IsMissing());
+    EXPECT_TRUE(http::HttpReadFile(core::Text()).IsMissing());
+}
+
+// ---- No connection -------------------------------------------------------------------------
+
+TEST(HttpReadFileConnection, RefusedConnectionGivesMissing) {
+    const std::uint16_t port = fixtures::ClosedLoopbackPort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/sharelinks?shareurl=&pass=";
+    EXPECT_TRUE(http::HttpReadFile(core::Text(address), kTestTimeouts).IsMissing());
+}
+
+// A connection attempt to a port whose accept queue is full gets no reply to its SYN, as on a
+// network that drops it: only the connect time-out ends the wait.
+TEST(HttpReadFileConnection, ConnectThatNeverCompletesGivesMissingAtTheConnectTimeout) {
+    const fixtures::UniqueFd listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_GE(listener.Get(), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener.Get(), 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<fixtures::UniqueFd> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.emplace_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        connect(fillers.back().Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    const std::string target =
+        "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/sharelinks?shareurl=&pass=";
+
+    // The stall limit stays at its default: only the connect time-out can end this in time.
+    http::HttpReadOptions options;
+    options.connectTimeout = 1000ms;
+    EXPECT_TRUE(http::HttpReadFile(core::Text(target), options).IsMissing());
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(HttpReadFileConnection, ProxyFromTheEnvironmentIsIgnored) {
+    LinkTestService service;
+    service.SetAnswer(Answer::Body(200, "direct"));
+    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort());
+    const ScopedEnvironment httpProxy("http_proxy", deadProxy);
+    const ScopedEnvironment allProxy("ALL_PROXY", deadProxy);
+    const ScopedEnvironment allProxyLower("all_proxy", deadProxy);
+
+    const core::ByteArray body =
+        http::HttpReadFile(core::Text(service.BaseAddress() + "/sharelinks?shareurl=a&pass=b"), kTestTimeouts);
+
+    EXPECT_EQ(body, Bytes("direct")) << Describe(body);
+    const std::vector<std::string> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], ExpectedRequest("/sharelinks?shareurl=a&pass=b", service.Port()));
+}
+
+} // namespace
