@@ -1,0 +1,74 @@
+// The control kit's multi-column list: a table model over GBK cells and a flat tree view
+// whose current row follows the kit's rules (left press on a row, selection by command;
+// the right button never moves it).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTreeView>
+
+#include <vector>
+
+#include "gui/control_kit.h"
+#include "gui/runtime_state.h"
+
+namespace gui::detail {
+
+class ListModel : public QAbstractTableModel {
+public:
+    struct Column {
+        core::Text title;
+        std::int32_t width = 0;
+        ColumnOptions options;
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    /// Gives the 0-based place where the column went.
+    int InsertColumn(int place, Column column);
+    const Column& ColumnAt(int place) const { return columns_[static_cast<std::size_t>(place)]; }
+    /// Gives the new row's 0-based place.
+    int AppendRow();
+    void RemoveAllRows();
+    const core::Text& Cell(int row, int column) const;
+    void SetCell(int row, int column, const core::Text& text);
+
+private:
+    std::vector<Column> columns_;
+    // rows_[row][column]; every row holds one cell per column.
+    std::vector<std::vector<core::Text>> rows_;
+};
+
+class SuperlistboxEx : public QTreeView, public Unit {
+public:
+    SuperlistboxEx(WindowId window, const UnitDefinition& definition, QWidget* parent);
+
+    PropertyValue ReadProperty(std::int32_t property) const override;
+    void WriteProperty(std::int32_t property, const PropertyValue& value) override;
+
+    ListModel& Model() { return model_; }
+    const ListModel& Model() const { return model_; }
+    std::int32_t InsertColumn(std::int32_t position, std::int32_t width, const core::Text& title, ColumnOptions options);
+    /// 1-based current row, 0 for none.
+    std::int32_t CurrentRow() const;
+    void SelectRow(std::int32_t row, bool selected);
+    void Refresh();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    ListModel model_;
+    WindowId window_;
+    UnitId id_;
+    std::int32_t setting24_ = 0;
+    int rightPressedRow_ = -1;
+};
+
+} // namespace gui::detail

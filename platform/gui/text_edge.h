@@ -1,0 +1,15 @@
+// The one place where the system's GBK texts meet Qt's Unicode strings.
+#pragma once
+
+#include <QString>
+
+#include "core/text.h"
+
+namespace gui::detail {
+
+/// The GBK text as Unicode; a byte GBK lacks becomes one substitute character.
+QString ToQString(const core::Text& text);
+/// The Unicode string as GBK; a character GBK lacks becomes GBK's substitute.
+core::Text ToText(const QString& string);
+
+} // namespace gui::detail

@@ -1,0 +1,101 @@
+// Label, edit box and button of the control kit.
+#include "gui/units.h"
+
+#include <QApplication>
+
+#include "gui/text_edge.h"
+
+namespace gui::detail {
+namespace {
+
+// The kit measures its font sizes in pixels; its own font is 宋体 at 12, like the Chinese
+// system font the kit was made for. One face for every unit also keeps a second CJK font
+// from being loaded as a fallback.
+constexpr int kKitFontPixels = 12;
+
+void Place(QWidget& widget, const UnitDefinition& definition) {
+    widget.setObjectName(QStringLiteral("0x%1").arg(definition.id, 8, 16, QLatin1Char('0')));
+    widget.setGeometry(definition.left, definition.top, definition.width, definition.height);
+    widget.setFont(UnitFont(definition.font));
+}
+
+const core::Text* AsText(const PropertyValue& value) { return std::get_if<core::Text>(&value); }
+
+} // namespace
+
+QFont UnitFont(const std::optional<FontDefinition>& font) {
+    QFont result = QApplication::font();
+    result.setFamily(font ? ToQString(font->family) : QStringLiteral("宋体"));
+    result.setPixelSize(font && font->size > 0 ? font->size : kKitFontPixels);
+    return result;
+}
+
+LabelEx::LabelEx(const UnitDefinition& definition, QWidget* parent) : QLabel(parent), text_(definition.text) {
+    Place(*this, definition);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setText(ToQString(text_));
+}
+
+PropertyValue LabelEx::ReadProperty(std::int32_t property) const {
+    if (property == kPropertyText) {
+        return text_;
+    }
+    return {};
+}
+
+void LabelEx::WriteProperty(std::int32_t property, const PropertyValue& value) {
+    if (const core::Text* text = AsText(value); text && property == kPropertyText) {
+        text_ = *text;
+        setText(ToQString(text_));
+    }
+}
+
+EditboxEx::EditboxEx(const UnitDefinition& definition, QWidget* parent)
+    : QLineEdit(parent), written_(definition.text), maskCharacter_(definition.maskCharacter) {
+    Place(*this, definition);
+    setEchoMode(definition.maskInput ? QLineEdit::Password : QLineEdit::Normal);
+    shown_ = ToQString(written_);
+    setText(shown_);
+}
+
+PropertyValue EditboxEx::ReadProperty(std::int32_t property) const {
+    if (property != kPropertyText) {
+        return {};
+    }
+    if (text() == shown_) {
+        return written_;
+    }
+    return ToText(text());
+}
+
+void EditboxEx::WriteProperty(std::int32_t property, const PropertyValue& value) {
+    if (const core::Text* text = AsText(value); text && property == kPropertyText) {
+        written_ = *text;
+        shown_ = ToQString(written_);
+        setText(shown_);
+    }
+}
+
+ButtonEx::ButtonEx(WindowId window, const UnitDefinition& definition, QWidget* parent)
+    : QPushButton(parent), text_(definition.text) {
+    Place(*this, definition);
+    setText(ToQString(text_));
+    connect(this, &QPushButton::clicked, this, [window, unit = definition.id] { RaiseEvent(window, unit, kButtonClick); });
+}
+
+PropertyValue ButtonEx::ReadProperty(std::int32_t property) const {
+    if (property == kPropertyText) {
+        return text_;
+    }
+    return {};
+}
+
+void ButtonEx::WriteProperty(std::int32_t property, const PropertyValue& value) {
+    if (const core::Text* text = AsText(value); text && property == kPropertyText) {
+        text_ = *text;
+        setText(ToQString(text_));
+    }
+}
+
+} // namespace gui::detail

@@ -1,0 +1,119 @@
+// The list's menu and the copy: which link reaches the clipboard, and the notice.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+#include "link_window_fixture.h"
+
+namespace app_test {
+namespace {
+
+class LinkMenuTest : public LinkWindowTest {
+protected:
+    void SetUp() override {
+        LinkWindowTest::SetUp();
+        AddLinks({"http://d/1", "http://d/2", "http://d/3", "http://d/4", "http://d/5"});
+        gui::exui_zhixuanzhong_SuperlistboxEx(app::kLinkWindow, app::kLinkList, 1, true);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        status = qobject_cast<QLabel*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kStatusLabel));
+        ASSERT_NE(status, nullptr);
+    }
+    void TearDown() override {
+        gui::testing::SetClipboardRefuses(false);
+        LinkWindowTest::TearDown();
+    }
+
+    QPoint RowCentre(int row) { return list->visualRect(list->model()->index(row - 1, 1)).center(); }
+
+    void LeftPress(int row) { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
+
+    // Right-clicks the row; once the pop-up is open, `onPopup` acts on it.
+    void RightClick(int row, std::function<void(QMenu&)> onPopup) {
+        QTimer::singleShot(0, [this, onPopup] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                popupTexts.clear();
+                for (const QAction* action : menu->actions()) {
+                    popupTexts << action->text();
+                }
+                onPopup(*menu);
+            }
+        });
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCentre(row));
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, RowCentre(row));
+    }
+
+    static void Choose(QMenu& menu) {
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    }
+
+    QLabel* status = nullptr;
+    QStringList popupTexts;
+};
+
+struct CopyCase {
+    const char* name;
+    int leftPressedRow; // 0: none, row 1 stays current
+    int rightClickedRow;
+    const char* copied;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+
+class CopyTest : public LinkMenuTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
+    const CopyCase& c = GetParam();
+    if (c.leftPressedRow > 0) {
+        LeftPress(c.leftPressedRow);
+    }
+    QString duringWait;
+    QString clipboardDuringWait;
+    QTimer::singleShot(300, [&] {
+        duringWait = status->text();
+        clipboardDuringWait = QGuiApplication::clipboard()->text();
+    });
+    RightClick(c.rightClickedRow, &LinkMenuTest::Choose);
+    EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
+    EXPECT_EQ(status->text(), QString()); // the choice arrives once the pop-up has closed
+    QCoreApplication::processEvents();    // runs the copy with its wait
+    EXPECT_EQ(clipboardDuringWait, QString::fromUtf8(c.copied));
+    EXPECT_EQ(duringWait, QStringLiteral("复制成功！"));
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.copied));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyTest,
+                         ::testing::Values(CopyCase{"RightClickedRowIsNotCopied", 0, 3, "http://d/1"},
+                                           CopyCase{"LeftPressedRowIsCopied", 3, 5, "http://d/3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkMenuTest, DismissedMenuChangesNothing) {
+    RightClick(2, [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(CurrentRow(), 1);
+}
+
+TEST_F(LinkMenuTest, RefusingClipboardShowsNoNotice) {
+    gui::WriteUnitProperty(app::kLinkWindow, app::kStatusLabel, gui::kPropertyText, core::Text("x"));
+    gui::testing::SetClipboardRefuses(true);
+    app::OnCopyLinkSelected();
+    EXPECT_EQ(status->text(), QStringLiteral("x"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(LinkMenuTest, LeftPressOnlyMovesTheCurrentRow) {
+    LeftPress(4);
+    EXPECT_EQ(CurrentRow(), 4);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+} // namespace
+} // namespace app_test

@@ -1,0 +1,147 @@
+// A program for the lifecycle tests: runs one scenario through the real application start-up
+// and end, printing what happens; runtime-error boxes are described on stdout and closed.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "gui/runtime.h"
+#include "gui/testing.h"
+#include "test_window.h"
+
+namespace {
+
+using namespace gui_test;
+
+const char* scenario = "";
+
+void Print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Escaped(const QString& text) {
+    std::string result;
+    for (char c : text.toStdString()) {
+        result += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return result;
+}
+
+// Describes and closes every runtime-error box as soon as it is shown.
+void WatchForBoxes() {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        Print("box caption=" + Escaped(box->windowTitle()) + " icon=" + std::to_string(box->icon()) +
+              " owner=" + (box->parentWidget() ? "yes" : "none") + " text=" + Escaped(box->text()));
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer->start(20);
+}
+
+void EndA() { Print("end A"); }
+void EndB() { Print("end B"); }
+void DestroyedEndsProgram() {
+    Print("destroyed");
+    gui::EndProgram(0);
+}
+
+gui::WindowDefinition Window() {
+    gui::WindowDefinition window = TestWindow();
+    window.events = {{kWindow, gui::kWindowDestroyed, gui::PlainHandler{&DestroyedEndsProgram}}};
+    return window;
+}
+
+void Initialize() {
+    const gui::WindowDefinition window = Window();
+    gui::InitializeRuntime({&window, 1});
+}
+
+void CloseWindowSoon(int milliseconds) {
+    QTimer::singleShot(milliseconds, [] { gui::testing::FindWindowWidget(kWindow)->close(); });
+}
+
+std::int32_t Entry() {
+    WatchForBoxes();
+    // The application must go down properly, whoever ends the program: its shutdown is what
+    // hands the clipboard over.
+    QObject::connect(qApp, &QObject::destroyed, [] { Print("application gone"); });
+    const std::string name = scenario;
+    if (name == "end-routines") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        gui::RegisterEndRoutine(&EndB);
+        gui::RegisterEndRoutine(&EndA);
+        gui::EndProgram(7);
+    }
+    if (name == "entry-returns") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        return 3;
+    }
+    if (name == "close") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        gui::LoadStartupWindow(kWindow);
+        CloseWindowSoon(50);
+        gui::RunMessageLoop();
+        Print("loop returned");
+        return 0;
+    }
+    if (name == "close-during-wait") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        gui::LoadStartupWindow(kWindow);
+        QTimer::singleShot(0, [] {
+            Print("waiting");
+            gui::DelayWithEvents(60000);
+            Print("wait ended");
+        });
+        CloseWindowSoon(100);
+        gui::RunMessageLoop();
+        return 0;
+    }
+    if (name == "unreadable-definition") {
+        gui::RegisterEndRoutine(&EndA);
+        gui::WindowDefinition window = Window();
+        window.units[1].id = window.units[0].id;
+        gui::InitializeRuntime({&window, 1});
+        Print("initialised");
+        return 0;
+    }
+    if (name == "missing-window") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        gui::LoadStartupWindow(0x52999999);
+        Print("loaded");
+        return 0;
+    }
+    if (name == "memory-exhausted") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        void* block = ::operator new(std::size_t{1} << 62);
+        Print(block ? "allocated" : "no block");
+        return 0;
+    }
+    Print("unknown scenario");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        scenario = argv[1];
+    }
+    gui::StartApplication(argc, argv, &Entry);
+}
