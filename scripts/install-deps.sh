@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the real window in tests
-  xvfb xauth xdotool xclip x11-utils
+  xvfb xauth xdotool xclip x11-utils libx11-dev
   # a 宋体-like font
   fonts-arphic-uming
   # the pictures, made once by a script; screenshots in tests

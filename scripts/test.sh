@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once as a plain build,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer. Any failure or finding fails.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets (clang,
+# libFuzzer) replaying their corpora briefly. Any failure or finding fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,3 +23,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
   build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLINKS_SANITIZE=ON -DLINKS_BUILD_BENCHMARKS=OFF
+build_and_test build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKS_FUZZ=ON
