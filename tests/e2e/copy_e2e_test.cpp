@@ -1,0 +1,188 @@
+// The real program on its own X server copies links through the list's pop-up menu: a link
+// with Chinese characters reaches the clipboard intact as UTF-8, the pop-up opens past the
+// pointer and belongs to the window, and the row last pressed with the left button is copied,
+// not the row right-clicked.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "xvfb_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+/// link-test-service answering every request with the bytes of one file; ended on destruction.
+class FixedAnswerService {
+public:
+    FixedAnswerService(const std::string& folder, const std::string& body)
+        : bodyFile_(folder + "/copy-body.json"), out_(folder + "/copy-service.out"), log_(folder + "/copy-service.log") {
+        std::ofstream(bodyFile_, std::ios::binary) << body;
+        const e2e::CommandResult started = e2e::Run(std::string(SERVICE) + " --port 0 --body-file " + bodyFile_ +
+                                                    " >" + out_ + " 2>" + log_ + " </dev/null & echo $!");
+        if (started.status == 0 && !started.output.empty()) {
+            pid_ = std::stoi(started.output);
+        }
+    }
+    ~FixedAnswerService() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+        }
+    }
+    FixedAnswerService(const FixedAnswerService&) = delete;
+    FixedAnswerService& operator=(const FixedAnswerService&) = delete;
+
+    /// "http://127.0.0.1:PORT" once it listens.
+    std::optional<std::string> BaseAddress() const {
+        const std::string marker = "listening on ";
+        for (int attempt = 0; attempt < 200 && pid_ > 0; ++attempt) {
+            const std::string out = ReadFile(out_);
+            const std::size_t start = out.find(marker);
+            if (start != std::string::npos && out.find('\n', start) != std::string::npos) {
+                return out.substr(start + marker.size(), out.find('\n', start) - start - marker.size());
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+    bool WaitForRequest() const {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (ReadFile(log_).find("GET /sharelinks") != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+private:
+    std::string bodyFile_;
+    std::string out_;
+    std::string log_;
+    int pid_ = -1;
+};
+
+/// The first two numbers that `pattern` captures in `text`.
+std::optional<std::pair<int, int>> TwoNumbers(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern))) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::stoi(match[1]), std::stoi(match[2]));
+}
+
+class CopyEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.Started()) << "no Xvfb";
+        // 名.zip holds a link with Chinese characters, then a plain one.
+        service.emplace(SHOT_DIR, "{\"links\":{\"名.zip\":[\"http://d/中文链接\",\"http://d/2\"]}}");
+        const std::optional<std::string> address = service->BaseAddress();
+        ASSERT_TRUE(address) << "the service did not start";
+        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", address->c_str(), 1), 0);
+        program.emplace(session, PROGRAM);
+        ASSERT_GT(program->Pid(), 0);
+        const std::optional<unsigned long> found = program->WaitForVisibleWindow(30s);
+        ASSERT_TRUE(found) << "no window";
+        window = *found;
+    }
+
+    /// xdotool at a point of the window's own coordinates.
+    int ClickAt(int x, int y, int button) const {
+        return session
+            .RunOnDisplay("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " click " + std::to_string(button))
+            .status;
+    }
+
+    /// Right-clicks until a pop-up of the program shows (the list may still be filling); its id.
+    std::optional<unsigned long> OpenPopupAt(int x, int y) const {
+        for (int click = 0; click < 10; ++click) {
+            if (ClickAt(x, y, 3) != 0) {
+                return std::nullopt;
+            }
+            for (int look = 0; look < 10; ++look) {
+                std::istringstream shown(session
+                                             .RunOnDisplay("xdotool search --all --onlyvisible --pid " +
+                                                           std::to_string(program->Pid()) + " --class .")
+                                             .output);
+                unsigned long id = 0;
+                while (shown >> id) {
+                    if (id != window) {
+                        return id;
+                    }
+                }
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Chooses the pop-up's one item and waits until the clipboard holds `expected`; gives
+    /// what it held last.
+    std::string ChooseAndReadClipboard(const std::string& expected) const {
+        EXPECT_EQ(session.RunOnDisplay("xdotool key Down Return").status, 0);
+        std::string clipboard;
+        for (int attempt = 0; attempt < 100 && clipboard != expected; ++attempt) {
+            std::this_thread::sleep_for(50ms);
+            clipboard = session.RunOnDisplay("xclip -selection clipboard -o").output;
+        }
+        return clipboard;
+    }
+
+    e2e::XvfbSession session;
+    std::optional<FixedAnswerService> service;
+    std::optional<e2e::ProgramProcess> program;
+    unsigned long window = 0;
+};
+
+// Rows of the list, in the window's coordinates: each is one line of the list's font high.
+constexpr int kRowX = 200;
+constexpr int kRow1Y = 127;
+constexpr int kRow2Y = 139;
+
+TEST_F(CopyEndToEnd, ChineseLinkArrivesAsUtf8AndTheLeftPressedRowIsCopied) {
+    ASSERT_EQ(ClickAt(608, 64, 1), 0); // "提取"
+    ASSERT_TRUE(service->WaitForRequest()) << ReadFile(SHOT_DIR "/copy-service.log");
+
+    // Row 1 is current after the press.
+    const std::optional<unsigned long> popup = OpenPopupAt(kRowX, kRow2Y);
+    ASSERT_TRUE(popup) << "no pop-up";
+    const std::string popupId = std::to_string(*popup);
+    const auto pointer = TwoNumbers(session.RunOnDisplay("xdotool getmouselocation").output, R"(x:(\d+) y:(\d+))");
+    const auto corner =
+        TwoNumbers(session.RunOnDisplay("xdotool getwindowgeometry " + popupId).output, R"(Position: (\d+),(\d+))");
+    ASSERT_TRUE(pointer && corner);
+    EXPECT_EQ(corner->first, pointer->first + 3);
+    EXPECT_EQ(corner->second, pointer->second + 3);
+    std::ostringstream windowHex;
+    windowHex << "window id # 0x" << std::hex << window;
+    const std::string owner = session.RunOnDisplay("xprop -id " + popupId + " WM_TRANSIENT_FOR").output;
+    EXPECT_NE(owner.find(windowHex.str()), std::string::npos) << owner;
+
+    EXPECT_EQ(ChooseAndReadClipboard("http://d/中文链接"), "http://d/中文链接");
+    // "复制成功！" stands beside the list's top right corner now; a person looks at this once.
+    ASSERT_EQ(session.RunOnDisplay("import -window root " SHOT_DIR "/copy.png").status, 0);
+
+    // Inside that copy's wait: a left press on row 2, then a right-click on row 1.
+    ASSERT_EQ(ClickAt(kRowX, kRow2Y, 1), 0);
+    ASSERT_TRUE(OpenPopupAt(kRowX, kRow1Y)) << "no pop-up";
+    EXPECT_EQ(ChooseAndReadClipboard("http://d/2"), "http://d/2");
+    EXPECT_FALSE(program->WaitForExit(200ms)) << "the program ended";
+}
+
+} // namespace
