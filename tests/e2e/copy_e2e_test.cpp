@@ -2,79 +2,22 @@
 // with Chinese characters reaches the clipboard intact as UTF-8, the pop-up opens past the
 // pointer and belongs to the window, and the row last pressed with the left button is copied,
 // not the row right-clicked.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "test_service_process.h"
 #include "xvfb_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-/// link-test-service answering every request with the bytes of one file; ended on destruction.
-class FixedAnswerService {
-public:
-    FixedAnswerService(const std::string& folder, const std::string& body)
-        : bodyFile_(folder + "/copy-body.json"), out_(folder + "/copy-service.out"), log_(folder + "/copy-service.log") {
-        std::ofstream(bodyFile_, std::ios::binary) << body;
-        const e2e::CommandResult started = e2e::Run(std::string(SERVICE) + " --port 0 --body-file " + bodyFile_ +
-                                                    " >" + out_ + " 2>" + log_ + " </dev/null & echo $!");
-        if (started.status == 0 && !started.output.empty()) {
-            pid_ = std::stoi(started.output);
-        }
-    }
-    ~FixedAnswerService() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-        }
-    }
-    FixedAnswerService(const FixedAnswerService&) = delete;
-    FixedAnswerService& operator=(const FixedAnswerService&) = delete;
-
-    /// "http://127.0.0.1:PORT" once it listens.
-    std::optional<std::string> BaseAddress() const {
-        const std::string marker = "listening on ";
-        for (int attempt = 0; attempt < 200 && pid_ > 0; ++attempt) {
-            const std::string out = ReadFile(out_);
-            const std::size_t start = out.find(marker);
-            if (start != std::string::npos && out.find('\n', start) != std::string::npos) {
-                return out.substr(start + marker.size(), out.find('\n', start) - start - marker.size());
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-    bool WaitForRequest() const {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (ReadFile(log_).find("GET /sharelinks") != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-private:
-    std::string bodyFile_;
-    std::string out_;
-    std::string log_;
-    int pid_ = -1;
-};
 
 /// The first two numbers that `pattern` captures in `text`.
 std::optional<std::pair<int, int>> TwoNumbers(const std::string& text, const std::string& pattern) {
@@ -90,7 +33,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(session.Started()) << "no Xvfb";
         // 名.zip holds a link with Chinese characters, then a plain one.
-        service.emplace(SHOT_DIR, "{\"links\":{\"名.zip\":[\"http://d/中文链接\",\"http://d/2\"]}}");
+        std::ofstream(SHOT_DIR "/copy-body.json", std::ios::binary)
+            << "{\"links\":{\"名.zip\":[\"http://d/中文链接\",\"http://d/2\"]}}";
+        // It answers every request with that file.
+        service.emplace(SERVICE, "--body-file " SHOT_DIR "/copy-body.json", SHOT_DIR "/copy-service");
         const std::optional<std::string> address = service->BaseAddress();
         ASSERT_TRUE(address) << "the service did not start";
         ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", address->c_str(), 1), 0);
@@ -101,13 +47,7 @@ protected:
         window = *found;
     }
 
-    /// xdotool at a point of the window's own coordinates.
-    int ClickAt(int x, int y, int button) const {
-        return session
-            .RunOnDisplay("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                          std::to_string(y) + " click " + std::to_string(button))
-            .status;
-    }
+    int ClickAt(int x, int y, int button) const { return session.ClickAt(window, x, y, button); }
 
     /// Right-clicks until a pop-up of the program shows (the list may still be filling); its id.
     std::optional<unsigned long> OpenPopupAt(int x, int y) const {
@@ -136,16 +76,11 @@ protected:
     /// what it held last.
     std::string ChooseAndReadClipboard(const std::string& expected) const {
         EXPECT_EQ(session.RunOnDisplay("xdotool key Down Return").status, 0);
-        std::string clipboard;
-        for (int attempt = 0; attempt < 100 && clipboard != expected; ++attempt) {
-            std::this_thread::sleep_for(50ms);
-            clipboard = session.RunOnDisplay("xclip -selection clipboard -o").output;
-        }
-        return clipboard;
+        return session.WaitForClipboard(expected);
     }
 
     e2e::XvfbSession session;
-    std::optional<FixedAnswerService> service;
+    std::optional<e2e::TestServiceProcess> service;
     std::optional<e2e::ProgramProcess> program;
     unsigned long window = 0;
 };
@@ -157,7 +92,7 @@ constexpr int kRow2Y = 139;
 
 TEST_F(CopyEndToEnd, ChineseLinkArrivesAsUtf8AndTheLeftPressedRowIsCopied) {
     ASSERT_EQ(ClickAt(608, 64, 1), 0); // "提取"
-    ASSERT_TRUE(service->WaitForRequest()) << ReadFile(SHOT_DIR "/copy-service.log");
+    ASSERT_TRUE(service->WaitForRequest("GET /sharelinks")) << service->Log();
 
     // Row 1 is current after the press.
     const std::optional<unsigned long> popup = OpenPopupAt(kRowX, kRow2Y);
