@@ -7,60 +7,35 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/link_window.h"
-#include "fixtures/link_test_service.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "link_command_fixture.h"
 
 namespace {
 
 using fixtures::Answer;
-using fixtures::LinkTestService;
 
 const QString kNotice = QStringLiteral("复制成功！");
 
 /// LinkWindow as the program loads it, its list filled by a press of "提取".
-class CopyCommandTest : public ::testing::Test {
+class CopyCommandTest : public app_test::LinkCommandTest {
 protected:
     void SetUp() override {
-        service = std::make_unique<LinkTestService>();
-        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
-        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
-        status = qobject_cast<QLabel*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kStatusLabel));
-        ASSERT_NE(list, nullptr);
+        LinkCommandTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        status = UnitWidget<QLabel>(app::kStatusLabel);
         ASSERT_NE(status, nullptr);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    }
-
-    void TearDown() override {
-        gui::testing::ResetRuntime();
-        unsetenv("LINK_SERVICE_BASE_ADDRESS");
-    }
-
-    /// Clicks "提取"; the handler has run when this returns.
-    static void Press() {
-        auto* button = qobject_cast<QPushButton*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kExtractButton));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     QPoint RowCentre(int row) const { return list->visualRect(list->model()->index(row - 1, 1)).center(); }
@@ -85,16 +60,8 @@ protected:
 
     static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 
-    static std::int32_t CurrentRow() {
-        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
-    }
+    static std::string CellLink(int row) { return Cell(row, app::kLinkColumn); }
 
-    static std::string CellLink(int row) {
-        return std::string(gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, app::kLinkColumn).Bytes());
-    }
-
-    std::unique_ptr<LinkTestService> service;
-    QTreeView* list = nullptr;
     QLabel* status = nullptr;
 };
 
