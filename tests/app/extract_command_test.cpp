@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link_command_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ protected:
         return requests.empty() ? std::string() : fixtures::RequestTarget(requests.back());
     }
 };
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
 
 // ---- The request, from what was typed into the two boxes -------------------------------------
 
@@ -127,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 百度 and 密码 go as their GBK bytes, percent-encoded.
         RequestCase{"ChineseAsGbkBytes", "https://pan.baidu.com/s/百度", "密码",
                     "/sharelinks?shareurl=https://pan.baidu.com/s/%B0%D9%B6%C8&pass=%C3%DC%C2%EB"}),
-    CaseName<RequestCase>);
+    test_support::CaseName);
 
 // ---- What each kind of answer shows ----------------------------------------------------------
 
@@ -216,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CutOffAfterTheName", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}})", 24), "a.zip", {}},
         AnswerCase{"CutOffAfterTheLinks", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}}   )", 32), "a.zip",
                    {"L1", "L2"}}),
-    CaseName<AnswerCase>);
+    test_support::CaseName);
 
 // ---- What the window shows, and presses that follow one another ------------------------------
 

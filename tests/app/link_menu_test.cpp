@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "link_window_fixture.h"
+#include "support/case_name.h"
 
 namespace app_test {
 namespace {
@@ -88,7 +89,7 @@ TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
 INSTANTIATE_TEST_SUITE_P(Cases, CopyTest,
                          ::testing::Values(CopyCase{"RightClickedRowIsNotCopied", 0, 3, "http://d/1"},
                                            CopyCase{"LeftPressedRowIsCopied", 3, 5, "http://d/3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName);
 
 TEST_F(LinkMenuTest, DismissedMenuChangesNothing) {
     RightClick(2, [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });

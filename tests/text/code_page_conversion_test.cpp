@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using text::DecodeToWide;
@@ -74,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // unit in UTF-8: what fits stays, and the array holds no zero unit.
         DecodeCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", std::nullopt, B({0xFD, 0xFF, 0x41, 0})},
         DecodeCase{"EuroSign", "\xE2\x82\xAC", std::nullopt, B({0xAC, 0x20, 0, 0, 0, 0})}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- EncodeFromWide ----
 
@@ -116,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"NoZeroUnitReadsAllUnits", B({0x61, 0, 0x62, 0}), 936u, "ab"},
         EncodeCase{"OddLengthDropsLastByte", B({0x61, 0, 0x62}), 936u, "a"},
         EncodeCase{"EmptyArrayIsEmptyText", "", 936u, ""}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- Utf8ToGbk ----
 
@@ -149,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The decoding runs out of room (see DecodeToWide above): the units that fitted.
         Utf8ToGbkCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", "?A"},
         Utf8ToGbkCase{"InvalidUtf8LosesTheTail", "\xC0" "A" "\xC0" "A", "?A?"}),
-    [](const testing::TestParamInfo<Utf8ToGbkCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 } // namespace
