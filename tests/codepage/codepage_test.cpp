@@ -43,6 +43,8 @@ struct DecodeCase {
     std::vector<char16_t> units;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, CountsAndConverts) {
@@ -90,6 +92,8 @@ struct EncodeCase {
     int inputLength;
     std::string bytes;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
 
 class EncodeTest : public testing::TestWithParam<EncodeCase> {};
 

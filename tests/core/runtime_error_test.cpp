@@ -18,6 +18,8 @@ struct BoxCase {
     std::string text;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
 class RuntimeErrorBoxTextTest : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(RuntimeErrorBoxTextTest, HasCodeAndMessageLinesOnlyWhenThereAreAny) {

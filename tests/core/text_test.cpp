@@ -25,6 +25,8 @@ struct FindCase {
     std::int32_t position;
 };
 
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
+
 class FindTextTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTextTest, FindsFirstCandidate) {
@@ -180,6 +182,8 @@ struct ReplaceCase {
     std::string result;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name; }
+
 class ReplaceSubtextTest : public testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceSubtextTest, Replaces) {
@@ -227,6 +231,8 @@ struct MidCase {
     std::int32_t length;
     std::string piece;
 };
+
+void PrintTo(const MidCase& c, std::ostream* out) { *out << c.name; }
 
 class MidTextTest : public testing::TestWithParam<MidCase> {};
 

@@ -50,6 +50,8 @@ struct DecodeCase {
     Bytes array;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class DecodeToWideTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeToWideTest, SizesByTheDefaultCodePageAndFills) {
@@ -86,6 +88,8 @@ struct EncodeCase {
     text::OptionalCodePage codePage;
     Bytes text;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
 
 class EncodeFromWideTest : public testing::TestWithParam<EncodeCase> {};
 
@@ -127,6 +131,8 @@ struct Utf8ToGbkCase {
     Bytes utf8;
     Bytes gbk;
 };
+
+void PrintTo(const Utf8ToGbkCase& c, std::ostream* out) { *out << c.name; }
 
 class Utf8ToGbkTest : public testing::TestWithParam<Utf8ToGbkCase> {};
 

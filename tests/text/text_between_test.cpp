@@ -24,6 +24,8 @@ struct BetweenCase {
     std::string piece;
 };
 
+void PrintTo(const BetweenCase& c, std::ostream* out) { *out << c.name; }
+
 class TextBetweenTest : public testing::TestWithParam<BetweenCase> {};
 
 TEST_P(TextBetweenTest, GivesThePieceBetweenTheMarkers) {
