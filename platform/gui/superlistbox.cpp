@@ -12,7 +12,15 @@
 namespace gui::detail {
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    if (!announcing_ && announcedRows_ != storedRows_) {
+        // Whoever asks sees every row, and the view is told of them before it can be asked.
+        // The model itself is never const: only this interface method is.
+        const_cast<ListModel*>(this)->AnnounceRows();
+    }
+    return announcedRows_;
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -34,42 +42,74 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 int ListModel::InsertColumn(int place, Column column) {
-    place = std::clamp(place, 0, columnCount());
+    AnnounceRows();
+    const int columns = columnCount();
+    place = std::clamp(place, 0, columns);
     beginInsertColumns({}, place, place);
     columns_.insert(columns_.begin() + place, std::move(column));
-    for (auto& row : rows_) {
-        row.insert(row.begin() + place, core::Text());
+    if (storedRows_ > 0) {
+        std::vector<core::Text> cells(static_cast<std::size_t>(storedRows_) * columns_.size());
+        auto to = cells.begin();
+        for (auto from = cells_.begin(); from != cells_.end(); from += columns) {
+            to = std::move(from, from + place, to) + 1; // the new cell stays missing
+            to = std::move(from + place, from + columns, to);
+        }
+        cells_ = std::move(cells);
     }
     endInsertColumns();
     return place;
 }
 
 int ListModel::AppendRow() {
-    const int place = rowCount();
-    beginInsertRows({}, place, place);
-    rows_.emplace_back(columns_.size());
+    cells_.resize(cells_.size() + columns_.size());
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                announceQueued_ = false;
+                AnnounceRows();
+            },
+            Qt::QueuedConnection);
+    }
+    return storedRows_++;
+}
+
+void ListModel::AnnounceRows() {
+    if (announcing_ || announcedRows_ == storedRows_) {
+        return;
+    }
+    announcing_ = true;
+    beginInsertRows({}, announcedRows_, storedRows_ - 1);
+    announcedRows_ = storedRows_;
     endInsertRows();
-    return place;
+    announcing_ = false;
 }
 
 void ListModel::RemoveAllRows() {
-    if (rows_.empty()) {
+    if (storedRows_ == 0) {
         return;
     }
     beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    cells_.clear();
+    cells_.shrink_to_fit();
+    storedRows_ = 0;
+    announcedRows_ = 0;
     endResetModel();
 }
 
 const core::Text& ListModel::Cell(int row, int column) const {
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)];
 }
 
 void ListModel::SetCell(int row, int column, const core::Text& text) {
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)] = text;
+    // A row the view has not heard of yet is read when it hears of it.
+    if (row < announcedRows_) {
+        AnnounceRows();
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
 }
 
 SuperlistboxEx::SuperlistboxEx(WindowId window, const UnitDefinition& definition, QWidget* parent)
@@ -146,6 +186,7 @@ void SuperlistboxEx::SelectRow(std::int32_t row, bool selected) {
 }
 
 void SuperlistboxEx::Refresh() {
+    model_.AnnounceRows();
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
@@ -194,6 +235,17 @@ void SuperlistboxEx::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent
 
 // Dragging with a button held does not move the selection.
 void SuperlistboxEx::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+// Whatever the view is about to do (paint, lay out, take input), it does with every row.
+bool SuperlistboxEx::event(QEvent* event) {
+    model_.AnnounceRows();
+    return QTreeView::event(event);
+}
+
+bool SuperlistboxEx::viewportEvent(QEvent* event) {
+    model_.AnnounceRows();
+    return QTreeView::viewportEvent(event);
+}
 
 // The view would make row 1 current on focus; the kit's list keeps no current row until told.
 void SuperlistboxEx::focusInEvent(QFocusEvent* event) {
