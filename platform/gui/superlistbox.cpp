@@ -48,20 +48,34 @@ int ListModel::InsertColumn(int place, Column column) {
     beginInsertColumns({}, place, place);
     columns_.insert(columns_.begin() + place, std::move(column));
     if (storedRows_ > 0) {
-        std::vector<core::Text> cells(static_cast<std::size_t>(storedRows_) * columns_.size());
-        auto to = cells.begin();
-        for (auto from = cells_.begin(); from != cells_.end(); from += columns) {
-            to = std::move(from, from + place, to) + 1; // the new cell stays missing
-            to = std::move(from + place, from + columns, to);
+        // Each row gains a missing cell at the column's place; rows are rebuilt from the last
+        // cell backwards, so every cell moves only to a place no unmoved cell still needs.
+        const std::size_t rows = static_cast<std::size_t>(storedRows_);
+        const std::size_t before = static_cast<std::size_t>(columns);
+        const std::size_t after = columns_.size();
+        while (cellBlocks_.size() * kCellsPerBlock < rows * after) {
+            cellBlocks_.push_back(std::make_unique<core::Text[]>(kCellsPerBlock));
         }
-        cells_ = std::move(cells);
+        const std::size_t inserted = static_cast<std::size_t>(place);
+        for (std::size_t row = rows; row-- > 0;) {
+            for (std::size_t column = after; column-- > 0;) {
+                core::Text moved;
+                if (column != inserted) {
+                    moved = std::move(CellAt(row * before + (column > inserted ? column - 1 : column)));
+                }
+                CellAt(row * after + column) = std::move(moved);
+            }
+        }
     }
     endInsertColumns();
     return place;
 }
 
 int ListModel::AppendRow() {
-    cells_.resize(cells_.size() + columns_.size());
+    const std::size_t cells = (static_cast<std::size_t>(storedRows_) + 1) * columns_.size();
+    while (cellBlocks_.size() * kCellsPerBlock < cells) {
+        cellBlocks_.push_back(std::make_unique<core::Text[]>(kCellsPerBlock));
+    }
     if (!announceQueued_) {
         announceQueued_ = true;
         QMetaObject::invokeMethod(
@@ -91,19 +105,18 @@ void ListModel::RemoveAllRows() {
         return;
     }
     beginResetModel();
-    cells_.clear();
-    cells_.shrink_to_fit();
+    cellBlocks_.clear();
     storedRows_ = 0;
     announcedRows_ = 0;
     endResetModel();
 }
 
 const core::Text& ListModel::Cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)];
+    return CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column));
 }
 
 void ListModel::SetCell(int row, int column, const core::Text& text) {
-    cells_[static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)] = text;
+    CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)) = text;
     // A row the view has not heard of yet is read when it hears of it.
     if (row < announcedRows_) {
         AnnounceRows();

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QTreeView>
 
+#include <memory>
 #include <vector>
 
 #include "gui/control_kit.h"
@@ -46,8 +47,15 @@ public:
 
 private:
     std::vector<Column> columns_;
-    // Row-major, one cell per column for every stored row.
-    std::vector<core::Text> cells_;
+    core::Text& CellAt(std::size_t place) { return cellBlocks_[place / kCellsPerBlock][place % kCellsPerBlock]; }
+    const core::Text& CellAt(std::size_t place) const {
+        return cellBlocks_[place / kCellsPerBlock][place % kCellsPerBlock];
+    }
+
+    // Row-major, one cell per column for every stored row, in blocks that never move: a list
+    // grown row by row to 100,000 rows neither copies its cells nor touches fresh memory twice.
+    static constexpr std::size_t kCellsPerBlock = 2048; // 80 KiB: below the size malloc maps by itself
+    std::vector<std::unique_ptr<core::Text[]>> cellBlocks_;
     int storedRows_ = 0;
     int announcedRows_ = 0;  // what the view has been told
     bool announcing_ = false; // between the begin and the end of the insertion
