@@ -104,11 +104,14 @@ void ListModel::RemoveAllRows() {
     if (storedRows_ == 0) {
         return;
     }
+    // Rows the view never heard of go without a word: it is not told of them in mid-reset.
+    announcing_ = true;
     beginResetModel();
     cellBlocks_.clear();
     storedRows_ = 0;
     announcedRows_ = 0;
     endResetModel();
+    announcing_ = false;
 }
 
 const core::Text& ListModel::Cell(int row, int column) const {

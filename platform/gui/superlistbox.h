@@ -58,7 +58,7 @@ private:
     std::vector<std::unique_ptr<core::Text[]>> cellBlocks_;
     int storedRows_ = 0;
     int announcedRows_ = 0;  // what the view has been told
-    bool announcing_ = false; // between the begin and the end of the insertion
+    bool announcing_ = false; // inside an insertion or reset the view is being told of
     bool announceQueued_ = false;
 };
 

@@ -206,6 +206,13 @@ TEST_F(ListTest, AddedRowsReachTheViewByThemselves) {
     AddRows(200);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 200);
+    // Rows deleted before the view heard of them are never told.
+    gui::exui_shanchuquanbu_SuperlistboxEx(kWindow, kList);
+    AddRows(3);
+    gui::exui_shanchuquanbu_SuperlistboxEx(kWindow, kList);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 200);
+    EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
 TEST_F(ListTest, HundredThousandRowsAreKeptAndReadBack) {
