@@ -12,6 +12,11 @@ void OnListRowPressed(std::int32_t /*row*/, std::int32_t /*column*/) {}
 
 void OnCopyLinkSelected() {
     const std::int32_t row = gui::ReadUnitInteger(kLinkWindow, kLinkList, gui::kPropertyCurrentRow);
+    // With no current row the kit would give the column's title for row 0, which is no link:
+    // nothing is copied and the clipboard keeps what it holds.
+    if (row < 1) {
+        return;
+    }
     const core::Text link = gui::exui_quwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kLinkColumn);
     if (!gui::SetClipboardText(link)) {
         return;

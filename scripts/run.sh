@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKS_BUILD_TESTS=OFF -DLINKS_BUILD_BENCHMARKS=OFF
-cmake --build build --target lingxi-links
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test link service comes along, so the window can be tried without the real service.
+cmake --build build --target lingxi-links link-test-service
 exec build/app/lingxi-links "$@"

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -86,7 +87,7 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
     const std::int64_t room = std::min<std::int64_t>(static_cast<std::int64_t>(m) * 2, INT_MAX);
     std::string buffer(static_cast<std::size_t>(room), ' ');
     wideCharToMultiByte(encodeTo, 0u, input, length, buffer.data(), static_cast<int>(room), nullptr, nullptr);
-    return core::Text(std::string_view(buffer)); // up to the first zero byte, without the spare room
+    return core::Text(std::move(buffer)); // up to the first zero byte; the buffer becomes the text
 }
 
 core::Text Utf8ToGbk(const core::Text& text) {

@@ -196,17 +196,18 @@ void BM_DirectLibraries(benchmark::State& state) {
     AnswerWithLinks(state.range(0));
     static DirectWindow window;
     const std::string address = Service().BaseAddress() + "/sharelinks?shareurl=a&pass=b";
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
     const PCRE2_SPTR16 pattern = reinterpret_cast<PCRE2_SPTR16>(u"\"(.*?)\"");
-    const std::unique_ptr<pcre2_code, CodeCleanup> code(pcre2_compile(
-        pattern, PCRE2_ZERO_TERMINATED, PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &errorOffset, nullptr));
-    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-    const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
-        pcre2_match_data_create_from_pattern(code.get(), nullptr));
 
     const auto press = [&] {
         window.model.Clear();
+        // Compiled on every press, as the press makes a fresh engine each time.
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        const std::unique_ptr<pcre2_code, CodeCleanup> code(pcre2_compile(
+            pattern, PCRE2_ZERO_TERMINATED, PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &errorOffset, nullptr));
+        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+        const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
+            pcre2_match_data_create_from_pattern(code.get(), nullptr));
         const std::string gbk = Convert("CP936", "UTF-8", Fetch(address));
         window.label.setText(QString::fromStdU16String(
             [&] {

@@ -42,7 +42,7 @@ void exui_zhiwenben_SuperlistboxEx(WindowId window, UnitId list, std::int32_t ro
         return;
     }
     detail::ListModel& model = view->Model();
-    if (row >= 1 && row <= model.rowCount() && column >= 1 && column <= model.columnCount()) {
+    if (row >= 1 && row <= model.StoredRows() && column >= 1 && column <= model.columnCount()) {
         model.SetCell(row - 1, column - 1, text);
     }
 }
@@ -53,7 +53,7 @@ core::Text exui_quwenben_SuperlistboxEx(WindowId window, UnitId list, std::int32
         return {};
     }
     const detail::ListModel& model = view->Model();
-    if (column < 1 || column > model.columnCount() || row < 0 || row > model.rowCount()) {
+    if (column < 1 || column > model.columnCount() || row < 0 || row > model.StoredRows()) {
         return core::Text::Empty();
     }
     if (row == 0) {

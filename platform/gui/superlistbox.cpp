@@ -12,7 +12,15 @@
 namespace gui::detail {
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    if (parent.isValid()) {
+        return 0;
+    }
+    if (!announcing_ && announcedRows_ != storedRows_) {
+        // Whoever asks sees every row, and the view is told of them before it can be asked.
+        // The model itself is never const: only this interface method is.
+        const_cast<ListModel*>(this)->AnnounceRows();
+    }
+    return announcedRows_;
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -34,42 +42,90 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 int ListModel::InsertColumn(int place, Column column) {
-    place = std::clamp(place, 0, columnCount());
+    AnnounceRows();
+    const int columns = columnCount();
+    place = std::clamp(place, 0, columns);
     beginInsertColumns({}, place, place);
     columns_.insert(columns_.begin() + place, std::move(column));
-    for (auto& row : rows_) {
-        row.insert(row.begin() + place, core::Text());
+    if (storedRows_ > 0) {
+        // Each row gains a missing cell at the column's place; rows are rebuilt from the last
+        // cell backwards, so every cell moves only to a place no unmoved cell still needs.
+        const std::size_t rows = static_cast<std::size_t>(storedRows_);
+        const std::size_t before = static_cast<std::size_t>(columns);
+        const std::size_t after = columns_.size();
+        while (cellBlocks_.size() * kCellsPerBlock < rows * after) {
+            cellBlocks_.push_back(std::make_unique<core::Text[]>(kCellsPerBlock));
+        }
+        const std::size_t inserted = static_cast<std::size_t>(place);
+        for (std::size_t row = rows; row-- > 0;) {
+            for (std::size_t column = after; column-- > 0;) {
+                core::Text moved;
+                if (column != inserted) {
+                    moved = std::move(CellAt(row * before + (column > inserted ? column - 1 : column)));
+                }
+                CellAt(row * after + column) = std::move(moved);
+            }
+        }
     }
     endInsertColumns();
     return place;
 }
 
 int ListModel::AppendRow() {
-    const int place = rowCount();
-    beginInsertRows({}, place, place);
-    rows_.emplace_back(columns_.size());
+    const std::size_t cells = (static_cast<std::size_t>(storedRows_) + 1) * columns_.size();
+    while (cellBlocks_.size() * kCellsPerBlock < cells) {
+        cellBlocks_.push_back(std::make_unique<core::Text[]>(kCellsPerBlock));
+    }
+    if (!announceQueued_) {
+        announceQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                announceQueued_ = false;
+                AnnounceRows();
+            },
+            Qt::QueuedConnection);
+    }
+    return storedRows_++;
+}
+
+void ListModel::AnnounceRows() {
+    if (announcing_ || announcedRows_ == storedRows_) {
+        return;
+    }
+    announcing_ = true;
+    beginInsertRows({}, announcedRows_, storedRows_ - 1);
+    announcedRows_ = storedRows_;
     endInsertRows();
-    return place;
+    announcing_ = false;
 }
 
 void ListModel::RemoveAllRows() {
-    if (rows_.empty()) {
+    if (storedRows_ == 0) {
         return;
     }
+    // Rows the view never heard of go without a word: it is not told of them in mid-reset.
+    announcing_ = true;
     beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
+    cellBlocks_.clear();
+    storedRows_ = 0;
+    announcedRows_ = 0;
     endResetModel();
+    announcing_ = false;
 }
 
 const core::Text& ListModel::Cell(int row, int column) const {
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column));
 }
 
 void ListModel::SetCell(int row, int column, const core::Text& text) {
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)) = text;
+    // A row the view has not heard of yet is read when it hears of it.
+    if (row < announcedRows_) {
+        AnnounceRows();
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
 }
 
 SuperlistboxEx::SuperlistboxEx(WindowId window, const UnitDefinition& definition, QWidget* parent)
@@ -146,6 +202,7 @@ void SuperlistboxEx::SelectRow(std::int32_t row, bool selected) {
 }
 
 void SuperlistboxEx::Refresh() {
+    model_.AnnounceRows();
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
@@ -194,6 +251,17 @@ void SuperlistboxEx::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent
 
 // Dragging with a button held does not move the selection.
 void SuperlistboxEx::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+// Whatever the view is about to do (paint, lay out, take input), it does with every row.
+bool SuperlistboxEx::event(QEvent* event) {
+    model_.AnnounceRows();
+    return QTreeView::event(event);
+}
+
+bool SuperlistboxEx::viewportEvent(QEvent* event) {
+    model_.AnnounceRows();
+    return QTreeView::viewportEvent(event);
+}
 
 // The view would make row 1 current on focus; the kit's list keeps no current row until told.
 void SuperlistboxEx::focusInEvent(QFocusEvent* event) {

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QTreeView>
 
+#include <memory>
 #include <vector>
 
 #include "gui/control_kit.h"
@@ -13,6 +14,10 @@
 
 namespace gui::detail {
 
+// Rows appended by the kit are stored at once but told to the view in one insertion: on the
+// next turn of the event loop, or earlier when anything asks the model for its rows, selects a
+// row or the view handles an event. One insertion per row would cost the view far more than
+// the row itself.
 class ListModel : public QAbstractTableModel {
 public:
     struct Column {
@@ -21,6 +26,7 @@ public:
         ColumnOptions options;
     };
 
+    /// Every row, the ones not yet told to the view included (they are told first).
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -32,13 +38,28 @@ public:
     /// Gives the new row's 0-based place.
     int AppendRow();
     void RemoveAllRows();
+    /// The rows the kit's commands work on, told to the view or not.
+    int StoredRows() const { return storedRows_; }
+    /// Tells the view of every row appended since it last heard.
+    void AnnounceRows();
     const core::Text& Cell(int row, int column) const;
     void SetCell(int row, int column, const core::Text& text);
 
 private:
     std::vector<Column> columns_;
-    // rows_[row][column]; every row holds one cell per column.
-    std::vector<std::vector<core::Text>> rows_;
+    core::Text& CellAt(std::size_t place) { return cellBlocks_[place / kCellsPerBlock][place % kCellsPerBlock]; }
+    const core::Text& CellAt(std::size_t place) const {
+        return cellBlocks_[place / kCellsPerBlock][place % kCellsPerBlock];
+    }
+
+    // Row-major, one cell per column for every stored row, in blocks that never move: a list
+    // grown row by row to 100,000 rows neither copies its cells nor touches fresh memory twice.
+    static constexpr std::size_t kCellsPerBlock = 2048; // 80 KiB: below the size malloc maps by itself
+    std::vector<std::unique_ptr<core::Text[]>> cellBlocks_;
+    int storedRows_ = 0;
+    int announcedRows_ = 0;  // what the view has been told
+    bool announcing_ = false; // inside an insertion or reset the view is being told of
+    bool announceQueued_ = false;
 };
 
 class SuperlistboxEx : public QTreeView, public Unit {
@@ -62,6 +83,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     ListModel model_;

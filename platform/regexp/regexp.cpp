@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -26,7 +27,35 @@ struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } }
 struct MatchDataFree { void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); } };
 struct MatchContextFree { void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); } };
 struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
-struct JitStackFree { void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); } };
+
+// Making a JIT stack maps memory and freeing it unmaps it, which costs more than a whole run
+// over a short subject; so each thread keeps one stack that an engine let go of for the next.
+thread_local bool spareJitStackGone = false;
+struct SpareJitStack {
+    pcre2_jit_stack* stack = nullptr;
+    ~SpareJitStack() {
+        pcre2_jit_stack_free(stack);
+        spareJitStackGone = true;
+    }
+};
+thread_local SpareJitStack spareJitStack;
+
+struct JitStackFree {
+    void operator()(pcre2_jit_stack* p) const {
+        if (spareJitStackGone || spareJitStack.stack != nullptr) {
+            pcre2_jit_stack_free(p);
+        } else {
+            spareJitStack.stack = p;
+        }
+    }
+};
+
+pcre2_jit_stack* TakeJitStack() {
+    if (!spareJitStackGone && spareJitStack.stack != nullptr) {
+        return std::exchange(spareJitStack.stack, nullptr);
+    }
+    return pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+}
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -381,7 +410,7 @@ private:
         }
         pcre2_set_match_limit(context.get(), kMatchLimit);
         pcre2_set_depth_limit(context.get(), kDepthLimit);
-        jitStack_.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+        jitStack_.reset(TakeJitStack());
         if (jitStack_) {
             pcre2_jit_stack_assign(context.get(), nullptr, jitStack_.get());
         }

@@ -3,31 +3,23 @@
 // that follow one another.
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/link_window.h"
-#include "fixtures/link_test_service.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "link_command_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using fixtures::Answer;
-using fixtures::LinkTestService;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -45,39 +37,10 @@ std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
 }
 
 /// LinkWindow loaded as the program loads it, and a service the setting points at.
-class ExtractCommandTest : public ::testing::Test {
+class ExtractCommandTest : public app_test::LinkCommandTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<LinkTestService>();
-        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
-        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
-        ASSERT_NE(list, nullptr);
-    }
-
-    void TearDown() override {
-        gui::testing::ResetRuntime();
-        unsetenv("LINK_SERVICE_BASE_ADDRESS");
-    }
-
-    template <typename Widget>
-    static Widget* UnitWidget(gui::UnitId unit) {
-        return qobject_cast<Widget*>(gui::testing::FindUnitWidget(app::kLinkWindow, unit));
-    }
-
     static void SetBox(gui::UnitId box, const std::string& gbk) {
         gui::WriteUnitProperty(app::kLinkWindow, box, gui::kPropertyText, core::Text(gbk));
-    }
-
-    /// Clicks "提取" as a user does; the handler has run when this returns.
-    static void Press() {
-        auto* button = UnitWidget<QPushButton>(app::kExtractButton);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     static std::string Label() {
@@ -87,17 +50,9 @@ protected:
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
         for (int row = 1; row <= list->model()->rowCount(); ++row) {
-            const auto cell = [row](std::int32_t column) {
-                return std::string(
-                    gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
-            };
-            rows.emplace_back(cell(app::kNumberColumn), cell(app::kLinkColumn));
+            rows.emplace_back(Cell(row, app::kNumberColumn), Cell(row, app::kLinkColumn));
         }
         return rows;
-    }
-
-    static std::int32_t CurrentRow() {
-        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
     }
 
     /// The target of the one request the service has had.
@@ -107,15 +62,7 @@ protected:
         EXPECT_EQ(requests.size(), 1u);
         return requests.empty() ? std::string() : fixtures::RequestTarget(requests.back());
     }
-
-    std::unique_ptr<LinkTestService> service;
-    QTreeView* list = nullptr;
 };
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
 
 // ---- The request, from what was typed into the two boxes -------------------------------------
 
@@ -176,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 百度 and 密码 go as their GBK bytes, percent-encoded.
         RequestCase{"ChineseAsGbkBytes", "https://pan.baidu.com/s/百度", "密码",
                     "/sharelinks?shareurl=https://pan.baidu.com/s/%B0%D9%B6%C8&pass=%C3%DC%C2%EB"}),
-    CaseName<RequestCase>);
+    test_support::CaseName);
 
 // ---- What each kind of answer shows ----------------------------------------------------------
 
@@ -265,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CutOffAfterTheName", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}})", 24), "a.zip", {}},
         AnswerCase{"CutOffAfterTheLinks", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}}   )", 32), "a.zip",
                    {"L1", "L2"}}),
-    CaseName<AnswerCase>);
+    test_support::CaseName);
 
 // ---- What the window shows, and presses that follow one another ------------------------------
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/link_service.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"TrailingSlashesDropped", "http://links.example:81//", "http://links.example:81"},
         // The environment is UTF-8; the setting is GBK like every text of the system (域名).
         SettingCase{"NonAsciiHostAsGbk", "http://\xe5\x9f\x9f\xe5\x90\x8d.example", "http://\xd3\xf2\xc3\xfb.example"}),
-    [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST(LinkServiceSetting, EnvironmentOverridesTheDefault) {
     ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", "http://127.0.0.1:1/", 1), 0);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "link_window_fixture.h"
+#include "support/case_name.h"
 
 namespace app_test {
 namespace {
@@ -88,7 +89,7 @@ TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
 INSTANTIATE_TEST_SUITE_P(Cases, CopyTest,
                          ::testing::Values(CopyCase{"RightClickedRowIsNotCopied", 0, 3, "http://d/1"},
                                            CopyCase{"LeftPressedRowIsCopied", 3, 5, "http://d/3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName);
 
 TEST_F(LinkMenuTest, DismissedMenuChangesNothing) {
     RightClick(2, [](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
@@ -105,6 +106,51 @@ TEST_F(LinkMenuTest, RefusingClipboardShowsNoNotice) {
     app::OnCopyLinkSelected();
     EXPECT_EQ(status->text(), QStringLiteral("x"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(LinkMenuTest, PopupOpensThreePixelsPastThePointerOwnedByTheWindow) {
+    QCursor::setPos(list->viewport()->mapToGlobal(RowCentre(3)));
+    const QPoint pointer = QCursor::pos();
+    QPoint popupAt;
+    const QWidget* owner = nullptr;
+    RightClick(3, [&](QMenu& menu) {
+        popupAt = menu.pos();
+        owner = menu.parentWidget();
+        QTest::keyClick(&menu, Qt::Key_Escape);
+    });
+    EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
+    EXPECT_EQ(popupAt, pointer + QPoint(3, 3));
+    EXPECT_EQ(owner, window);
+}
+
+// With no current row the kit gives the column's title ("直链") for row 0; nothing of it may
+// reach the clipboard, and no notice is shown.
+class NoCurrentRowTest : public LinkMenuTest {
+protected:
+    void SetUp() override {
+        LinkMenuTest::SetUp();
+        gui::WriteUnitProperty(app::kLinkWindow, app::kStatusLabel, gui::kPropertyText, core::Text("x"));
+    }
+    void ExpectNothingCopied() {
+        EXPECT_EQ(CurrentRow(), 0);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        EXPECT_EQ(status->text(), QStringLiteral("x"));
+    }
+};
+
+TEST_F(NoCurrentRowTest, ChoosingCopyOverRowsWithNoneCurrentCopiesNothing) {
+    gui::WriteUnitProperty(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow, 0);
+    ASSERT_EQ(CurrentRow(), 0);
+    RightClick(2, &LinkMenuTest::Choose);
+    EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
+    QCoreApplication::processEvents(); // delivers the choice
+    ExpectNothingCopied();
+}
+
+TEST_F(NoCurrentRowTest, CopyAfterAllRowsWereDeletedCopiesNothing) {
+    gui::exui_shanchuquanbu_SuperlistboxEx(app::kLinkWindow, app::kLinkList);
+    app::OnCopyLinkSelected();
+    ExpectNothingCopied();
 }
 
 TEST_F(LinkMenuTest, LeftPressOnlyMovesTheCurrentRow) {

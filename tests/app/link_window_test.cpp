@@ -7,6 +7,7 @@
 
 #include "link_window_fixture.h"
 #include "resources/pictures.h"
+#include "support/case_name.h"
 
 namespace app_test {
 namespace {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"LinksKeyLabel", app::kLinksKeyLabel, "QLabel", {16, 88, 320, 16}, "", true},
                       UnitCase{"StatusLabel", app::kStatusLabel, "QLabel", {592, 88, 88, 16}, "", true},
                       UnitCase{"LinkList", app::kLinkList, "QTreeView", {0, 104, 696, 376}, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST_F(LinkWindowTest, WindowIsCentredFramelessAndTitled) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

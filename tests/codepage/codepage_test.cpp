@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using codepage::MultiByteToWideChar;
@@ -40,6 +42,8 @@ struct DecodeCase {
     int inputLength;
     std::vector<char16_t> units;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -77,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"GbkUndefinedPairIsOneSubstitute", 936, "\xA1\x40" "a", -1, {0xFFFD, u'a', 0}},
         DecodeCase{"GbkByteFF", 936, "\xFF" "a", -1, {0xFFFD, u'a', 0}},
         DecodeCase{"GbkReadOfUtf8CountsPairs", 936, kNiHaoUtf8, -1, {0x6D63, 0x72B2, 0x30BD, 0}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- Encoding ----
 
@@ -88,6 +92,8 @@ struct EncodeCase {
     int inputLength;
     std::string bytes;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
 
 class EncodeTest : public testing::TestWithParam<EncodeCase> {};
 
@@ -113,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Utf8SurrogatePair", 65001, u"\U0001F600", -1, std::string("\xF0\x9F\x98\x80") + '\0'},
         EncodeCase{"Utf8LoneSurrogate", 65001, std::u16string{0xD800, u'a'}, -1,
                    std::string("\xEF\xBF\xBD" "a") + '\0'}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- Room: too little gives 0 and leaves the whole characters that fit ----
 

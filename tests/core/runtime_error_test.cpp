@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 struct BoxCase {
@@ -15,6 +17,8 @@ struct BoxCase {
     std::string message;
     std::string text;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
 
 class RuntimeErrorBoxTextTest : public testing::TestWithParam<BoxCase> {};
 
@@ -32,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"CodeOnly", 6, "", "运行时出错!\r\n\r\n错误代码：6\r\n\r\n"},
         BoxCase{"NegativeCode", -1, "", "运行时出错!\r\n\r\n错误代码：-1\r\n\r\n"},
         BoxCase{"Neither", 0, "", "运行时出错!\r\n\r\n"}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // In the child the death test makes: the box goes to standard error by default, and the process
 // ends with -1 (255) before anything registered with atexit runs.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 using core::Text;
@@ -22,6 +24,8 @@ struct FindCase {
     bool caseInsensitive;
     std::int32_t position;
 };
+
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
 
 class FindTextTest : public testing::TestWithParam<FindCase> {};
 
@@ -47,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"LongerThanText", "abc", "abcd", 1, false, -1},
                     FindCase{"WholeText", "abc", "abc", 1, false, 1},
                     FindCase{"EmptyText", "", "a", 1, false, -1}),
-    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EmptyFind, FindTextTest,
@@ -55,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"AtLastByte", "abc", "", 3, false, 1},
                     FindCase{"BeyondText", "abc", "", 4, false, -1},
                     FindCase{"EmptyText", "", "", 1, false, -1}),
-    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     DoubleByte, FindTextTest,
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StartOnSecondByteShiftsPairs", "a\x81]\x81]]", "]", 4, false, 6},
         FindCase{"HighByteAtEnd", "ab\x81", "\x81", 1, false, 3},
         FindCase{"StepPastEnd", "a\x81", "x", 1, false, -1}),
-    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Case, FindTextTest,
@@ -87,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"BracketsDoNotFold", "{", "[", 1, true, -1},
                     FindCase{"AtSignDoesNotFold", "`", "@", 1, true, -1},
                     FindCase{"HighBytesDoNotFold", "\xE1\xA1", "\xC1\xA1", 1, true, -1}),
-    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST(FindText, MissingTextsActAsEmpty) {
     EXPECT_EQ(core::FindText(Text(), Text("a"), 1, false), -1);
@@ -178,6 +182,8 @@ struct ReplaceCase {
     std::string result;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* out) { *out << c.name; }
+
 class ReplaceSubtextTest : public testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceSubtextTest, Replaces) {
@@ -206,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"CaseInsensitive", "aBc", "b", "X", std::nullopt, std::nullopt, false, "aXc"},
         ReplaceCase{"QuotePlaceholder", "x\x23\xD2\xFD\xBA\xC5y", "\x23\xD2\xFD\xBA\xC5", "\"", std::nullopt,
                     std::nullopt, true, "x\"y"}), // "#引号"
-    [](const testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- GetTextLength and MidText count plain bytes ----
 
@@ -225,6 +231,8 @@ struct MidCase {
     std::int32_t length;
     std::string piece;
 };
+
+void PrintTo(const MidCase& c, std::ostream* out) { *out << c.name; }
 
 class MidTextTest : public testing::TestWithParam<MidCase> {};
 
@@ -246,6 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MidCase{"LengthZero", "abcdef", 2, 0, ""},
                     MidCase{"LengthNegative", "abcdef", 2, -1, ""},
                     MidCase{"SplitsDoubleByteCharacters", "\xC4\xE3\xBA\xC3", 2, 2, "\xE3\xBA"}),
-    [](const testing::TestParamInfo<MidCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 } // namespace

@@ -126,6 +126,21 @@ CommandResult XvfbSession::RunOnDisplay(const std::string& command) const {
     return Run(line + " " + command);
 }
 
+int XvfbSession::ClickAt(unsigned long window, int x, int y, int button) const {
+    return RunOnDisplay("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                        std::to_string(y) + " click " + std::to_string(button))
+        .status;
+}
+
+std::string XvfbSession::WaitForClipboard(const std::string& expected) const {
+    std::string clipboard;
+    for (int attempt = 0; attempt < 100 && clipboard != expected; ++attempt) {
+        std::this_thread::sleep_for(50ms);
+        clipboard = RunOnDisplay("xclip -selection clipboard -o").output;
+    }
+    return clipboard;
+}
+
 ProgramProcess::ProgramProcess(const XvfbSession& session, const std::string& path) : session_(session) {
     pid_ = Spawn({path}, session.Environment());
 }

@@ -28,6 +28,10 @@ public:
     std::vector<std::string> Environment() const;
     /// Runs a command against this display.
     CommandResult RunOnDisplay(const std::string& command) const;
+    /// Clicks `button` at (x, y) of `window`'s own coordinates; xdotool's exit status.
+    int ClickAt(unsigned long window, int x, int y, int button) const;
+    /// The clipboard's text once it is `expected`; what it held last when it is not within 5 s.
+    std::string WaitForClipboard(const std::string& expected) const;
 
 private:
     int display_ = -1;

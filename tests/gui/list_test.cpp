@@ -195,6 +195,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RightClickCase{"DoubleClickCountsTwice", 4, 4, true, {"right-click 4 0", "right-click 4 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rows come to the view in batches; it must hear of every one on the next turn of the event
+// loop, even when nothing asks the model for them and the list is not painted.
+TEST_F(ListTest, AddedRowsReachTheViewByThemselves) {
+    int heard = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                     [&heard](const QModelIndex&, int first, int last) { heard += last - first + 1; });
+    list->hide();
+    QCoreApplication::processEvents(); // nothing of the set-up left to wake the view
+    AddRows(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 200);
+    // Rows deleted before the view heard of them are never told.
+    gui::exui_shanchuquanbu_SuperlistboxEx(kWindow, kList);
+    AddRows(3);
+    gui::exui_shanchuquanbu_SuperlistboxEx(kWindow, kList);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 200);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+}
+
 TEST_F(ListTest, HundredThousandRowsAreKeptAndReadBack) {
     constexpr int kRows = 100000;
     for (int row = 1; row <= kRows; ++row) {

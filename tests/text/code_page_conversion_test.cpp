@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using text::DecodeToWide;
@@ -48,6 +50,8 @@ struct DecodeCase {
     Bytes array;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class DecodeToWideTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeToWideTest, SizesByTheDefaultCodePageAndFills) {
@@ -74,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // unit in UTF-8: what fits stays, and the array holds no zero unit.
         DecodeCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", std::nullopt, B({0xFD, 0xFF, 0x41, 0})},
         DecodeCase{"EuroSign", "\xE2\x82\xAC", std::nullopt, B({0xAC, 0x20, 0, 0, 0, 0})}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- EncodeFromWide ----
 
@@ -84,6 +88,8 @@ struct EncodeCase {
     text::OptionalCodePage codePage;
     Bytes text;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
 
 class EncodeFromWideTest : public testing::TestWithParam<EncodeCase> {};
 
@@ -116,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"NoZeroUnitReadsAllUnits", B({0x61, 0, 0x62, 0}), 936u, "ab"},
         EncodeCase{"OddLengthDropsLastByte", B({0x61, 0, 0x62}), 936u, "a"},
         EncodeCase{"EmptyArrayIsEmptyText", "", 936u, ""}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- Utf8ToGbk ----
 
@@ -125,6 +131,8 @@ struct Utf8ToGbkCase {
     Bytes utf8;
     Bytes gbk;
 };
+
+void PrintTo(const Utf8ToGbkCase& c, std::ostream* out) { *out << c.name; }
 
 class Utf8ToGbkTest : public testing::TestWithParam<Utf8ToGbkCase> {};
 
@@ -149,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The decoding runs out of room (see DecodeToWide above): the units that fitted.
         Utf8ToGbkCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", "?A"},
         Utf8ToGbkCase{"InvalidUtf8LosesTheTail", "\xC0" "A" "\xC0" "A", "?A?"}),
-    [](const testing::TestParamInfo<Utf8ToGbkCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 } // namespace

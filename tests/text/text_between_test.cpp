@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace {
 
 // "#引号" in GBK: the number sign and the two characters 引号.
@@ -21,6 +23,8 @@ struct BetweenCase {
     bool caseInsensitive;
     std::string piece;
 };
+
+void PrintTo(const BetweenCase& c, std::ostream* out) { *out << c.name; }
 
 class TextBetweenTest : public testing::TestWithParam<BetweenCase> {};
 
@@ -52,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"RightMarkerInsideLeftIsNotSeen", "abc", "ab", "bc", 1, false, ""},
         BetweenCase{"EmptyRightMarker", "a[bc", "[", "", 1, false, ""},
         BetweenCase{"BothMarkersEmpty", "abc", "", "", 1, false, ""}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     StartPositions, TextBetweenTest,
@@ -69,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"EmptyLeftMarkerFromOne", "abc]def", "", "]", 1, false, "abc"},
         BetweenCase{"EmptyLeftMarkerFromThree", "abc]def", "", "]", 3, false, "abc"},
         BetweenCase{"EmptyLeftMarkerBeyondText", "abc]def", "", "]", 8, false, ""}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     QuotePlaceholder, TextBetweenTest,
@@ -84,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "y"},
         BetweenCase{"PlaceholderInsideLongerMarker", R"({"links":{"K":[)", kQuotePlaceholder + "links" +
                     kQuotePlaceholder + ":{" + kQuotePlaceholder, kQuotePlaceholder + ":[", 1, false, "K"}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     DoubleByte, TextBetweenTest,
@@ -95,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"PairingFromPositionOne", "\x81[a]", "[", "]", 1, false, ""},
         BetweenCase{"PairingFromPositionTwo", "\x81[a]", "[", "]", 2, false, "a"},
         BetweenCase{"ChineseMarkers", "\xC4\xE3\xBA\xC3" "abc" "\xBA\xC3", "\xBA\xC3", "\xBA\xC3", 1, false, "abc"}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Case, TextBetweenTest,
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only A-Z and a-z fold: '[' and '{', '@' and '`' differ by the same bit and stay apart.
         BetweenCase{"BracketsDoNotFold", "x{y}", "[", "]", 1, true, ""},
         BetweenCase{"AtSignDoesNotFold", "x`y`", "@", "@", 1, true, ""}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     NoText, TextBetweenTest,
@@ -116,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BetweenCase{"MissingWithEmptyMarkers", std::nullopt, "", "", 1, false, ""},
                     BetweenCase{"Empty", "", "[", "]", 1, false, ""},
                     BetweenCase{"EmptyWithEmptyMarkers", "", "", "", 1, false, ""}),
-    [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 } // namespace

@@ -1,0 +1,68 @@
+// LinkWindow loaded as the program loads it on the offscreen platform, its service address set to
+// a test link service on 127.0.0.1: the ground for the commands that press "提取".
+#pragma once
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/link_window.h"
+#include "fixtures/link_test_service.h"
+#include "gui/control_kit.h"
+#include "gui/runtime.h"
+#include "gui/testing.h"
+
+namespace app_test {
+
+class LinkCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_unique<fixtures::LinkTestService>();
+        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
+        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
+        gui::LoadStartupWindow(app::kLinkWindow);
+        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        list = UnitWidget<QTreeView>(app::kLinkList);
+        ASSERT_NE(list, nullptr);
+    }
+
+    void TearDown() override {
+        gui::testing::ResetRuntime();
+        unsetenv("LINK_SERVICE_BASE_ADDRESS");
+    }
+
+    template <typename Widget>
+    static Widget* UnitWidget(gui::UnitId unit) {
+        return qobject_cast<Widget*>(gui::testing::FindUnitWidget(app::kLinkWindow, unit));
+    }
+
+    /// Clicks "提取" as a user does; the handler has run when this returns.
+    static void Press() {
+        auto* button = UnitWidget<QPushButton>(app::kExtractButton);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static std::int32_t CurrentRow() {
+        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
+    }
+
+    /// A cell of the list as the control kit gives it back (GBK bytes); rows count from 1.
+    static std::string Cell(int row, std::int32_t column) {
+        return std::string(gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
+    }
+
+    std::unique_ptr<fixtures::LinkTestService> service;
+    QTreeView* list = nullptr;
+};
+
+} // namespace app_test
