@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hostile_window.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"NotHttp", "not-http", "", {}},
         // The pattern finds no closing quote in the last megabyte: the two links before it stay.
         HostileCase{"UnclosedQuote", "unclosed-quote", "open.zip", {"http://h/1", "http://h/2"}}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // One byte every 250 ms is never a stall, so only the time-out of the whole request ends it.
 TEST_F(HostileServiceTest, DripIsCutOffByTheTotalTimeOut) {
