@@ -7,7 +7,9 @@
 #   -t  how long each target runs (default 600)
 #   -p  how many targets run at once, one core each (default 1)
 #   -o  scratch folder (default build-fuzz/fuzz-runs/<date-time>)
-#   target: text_conversion_fuzzer, codepage_fuzzer, text_between_fuzzer (default: all)
+#   target: one of tests/fuzz/corpus/*, e.g. regex_object_fuzzer (default: all)
+#
+# An input that runs longer than 10 s is reported as a hang, like a crash.
 #
 # To keep what a run found: <target> -merge=1 tests/fuzz/corpus/<target> <scratch>/<target>/corpus
 set -euo pipefail
@@ -25,7 +27,10 @@ while getopts "t:p:o:" option; do
   esac
 done
 shift $((OPTIND - 1))
-all=(text_conversion_fuzzer codepage_fuzzer text_between_fuzzer)
+all=()
+for corpus in tests/fuzz/corpus/*/; do
+  all+=("$(basename "$corpus")")
+done
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 for target in "${targets[@]}"; do
@@ -40,7 +45,7 @@ scratch=${scratch:-$build/fuzz-runs/$(date +%Y%m%d-%H%M%S)}
 run_target() {
   local target=$1 dir=$scratch/$1
   mkdir -p "$dir/corpus" "$dir/crashes"
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$dir/crashes/" "$dir/corpus" "tests/fuzz/corpus/$target" >"$dir/log" 2>&1 &&
     echo 0 >"$dir/status" || echo $? >"$dir/status"
 }

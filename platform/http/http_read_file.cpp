@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -80,9 +81,22 @@ size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) {
     return length;
 }
 
+std::mutex defaultOptionsMutex;
+HttpReadOptions defaultOptions; // guarded by defaultOptionsMutex
+
 } // namespace
 
-core::ByteArray HttpReadFile(const core::Text& address) { return HttpReadFile(address, HttpReadOptions{}); }
+HttpReadOptions DefaultHttpReadOptions() {
+    const std::lock_guard lock(defaultOptionsMutex);
+    return defaultOptions;
+}
+
+void SetDefaultHttpReadOptions(const HttpReadOptions& options) {
+    const std::lock_guard lock(defaultOptionsMutex);
+    defaultOptions = options;
+}
+
+core::ByteArray HttpReadFile(const core::Text& address) { return HttpReadFile(address, DefaultHttpReadOptions()); }
 
 core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& options) {
     if (address.IsEmpty() || !CurlReady()) {
@@ -106,6 +120,7 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
     // 0 means "no limit" to libcurl, so a time-out is at least the smallest unit it takes.
     const long connectMs = static_cast<long>(std::max<std::int64_t>(1, options.connectTimeout.count()));
     const long stallSeconds = static_cast<long>(std::max<std::int64_t>(1, options.stallTimeout.count()));
+    const long totalMs = static_cast<long>(std::max<std::int64_t>(1, options.totalTimeout.count()));
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -120,6 +135,7 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 

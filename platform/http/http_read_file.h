@@ -13,7 +13,16 @@ struct HttpReadOptions {
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
     /// Longest time the transfer may go without a byte (less than 1 byte/s) before it ends.
     std::chrono::seconds stallTimeout = std::chrono::seconds(30);
+    /// Longest time the whole request may take. A service that drips its answer too fast to
+    /// stall but too slow to end would hold the caller without end; it is cut off here, and
+    /// the bytes that came are the body.
+    std::chrono::milliseconds totalTimeout = std::chrono::seconds(120);
 };
+
+/// The options HttpReadFile(address) uses: HttpReadOptions{} until set otherwise.
+HttpReadOptions DefaultHttpReadOptions();
+/// Sets them for the whole process (tests use short ones).
+void SetDefaultHttpReadOptions(const HttpReadOptions& options);
 
 /// One synchronous HTTP/1.0 GET of `address` (GBK text, "http://" or "https://").
 /// Gives the body exactly as received whatever the status, the bytes that came when the
@@ -21,6 +30,7 @@ struct HttpReadOptions {
 /// malformed address sends nothing and gives a missing array. The target ends before the first
 /// "#"; control bytes, spaces and bytes 0x80 and above are percent-encoded, nothing else is.
 core::ByteArray HttpReadFile(const core::Text& address);
+/// The same with the given options instead of the process's default ones.
 core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& options);
 
 } // namespace http

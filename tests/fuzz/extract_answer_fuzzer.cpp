@@ -1,0 +1,114 @@
+// Fuzzes the steps through which a press of "提取" reads the service's answer, on arbitrary
+// bodies: the text up to the first zero byte, Utf8ToGbk, the name and the links text cut with
+// TextBetween, the link pattern over the links text and sub-match 1 of every match. A plain
+// reference written here from the rules gives what each step must give: an ASCII body is its own
+// answer; the name is the bytes between the first "links":{" and the next ":[; the links text
+// the bytes between the first ":[ and the next ]}}; the links every shortest quoted run without
+// a line feed, each search going on after the last closing quote.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+#include "fuzz_check.h"
+#include "regex/regex_object.h"
+#include "text/code_page_conversion.h"
+#include "text/text_between.h"
+
+namespace {
+
+// The extract command's markers and pattern, as it uses them.
+constexpr std::string_view kNameStart = R"("links":{")";
+constexpr std::string_view kNameEnd = R"(":[)";
+constexpr std::string_view kLinksStart = R"(":[)";
+constexpr std::string_view kLinksEnd = "]}}";
+constexpr std::string_view kLinkPattern = "\"(.*?)\""; // a raw string would end at its ")"
+
+bool IsHighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
+
+// ---- the reference ----
+
+// The first `marker` at or after `from`. The runtime's search steps over a byte with its high
+// bit set together with the byte after it; in an ASCII text that is std::string::find.
+std::size_t Find(std::string_view text, std::string_view marker, std::size_t from) {
+    std::size_t at = from;
+    while (at < text.size() && text.size() - at >= marker.size()) {
+        if (text.substr(at, marker.size()) == marker) {
+            return at;
+        }
+        at += IsHighBit(text[at]) ? 2 : 1;
+    }
+    return std::string_view::npos;
+}
+
+std::string Between(std::string_view text, std::string_view left, std::string_view right) {
+    const std::size_t opened = Find(text, left, 0);
+    if (opened == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t from = opened + left.size();
+    const std::size_t closed = Find(text, right, from);
+    if (closed == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(from, closed - from));
+}
+
+// The runs "(.*?)" finds: from each opening quote the next quote closes the run, unless a line
+// feed comes first (the dot does not match it); then that next quote is tried as an opening one.
+// Quotes and line feeds are single bytes in GBK, never the second byte of a character.
+std::vector<std::string> QuotedRuns(std::string_view links) {
+    std::vector<std::string> runs;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t open = links.find('"', at);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        const std::size_t close = links.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        if (links.substr(open + 1, close - open - 1).find('\n') != std::string_view::npos) {
+            at = close;
+            continue;
+        }
+        runs.emplace_back(links.substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    return runs;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    // What HttpReadFile gives: the body's bytes, missing when none arrived.
+    const core::ByteArray body = size == 0 ? core::ByteArray() : core::ByteArray(bytes, size);
+    const std::string_view raw = body.View().substr(0, body.View().find('\0'));
+
+    // The steps, as the extract command takes them.
+    const core::Text answer = text::Utf8ToGbk(core::ToText(body));
+    const core::Text name = text::TextBetween(answer, core::Text(kNameStart), core::Text(kNameEnd));
+    const core::Text linksText = text::TextBetween(answer, core::Text(kLinksStart), core::Text(kLinksEnd));
+    regex::RegexObject regexObject;
+    regexObject.Create(core::Text(kLinkPattern), linksText);
+    const std::int32_t count = regexObject.MatchCount();
+    std::vector<std::string> links;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        links.emplace_back(regexObject.SubmatchText(i, 1).Bytes());
+    }
+
+    // An ASCII body is its own answer: the rest of the reference then reads the body itself.
+    if (std::none_of(raw.begin(), raw.end(), IsHighBit)) {
+        FUZZ_CHECK(answer.Bytes() == raw);
+    }
+    FUZZ_CHECK(name.Bytes() == Between(answer.Bytes(), kNameStart, kNameEnd));
+    const std::string expectedLinksText = Between(answer.Bytes(), kLinksStart, kLinksEnd);
+    FUZZ_CHECK(linksText.Bytes() == expectedLinksText);
+    FUZZ_CHECK(links == QuotedRuns(expectedLinksText));
+    return 0;
+}

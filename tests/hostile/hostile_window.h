@@ -1,0 +1,109 @@
+// The real LinkWindow on the offscreen platform against the test link service in its hostile
+// modes: a press of "提取", what the window then shows, and whether it still answers.
+#pragma once
+
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/link_window.h"
+#include "fixtures/link_test_service.h"
+#include "gui/control_kit.h"
+#include "gui/runtime.h"
+#include "gui/testing.h"
+#include "http/http_read_file.h"
+
+namespace hostile_test {
+
+/// One row of the list as the control kit gives it back: number cell, link cell (GBK bytes).
+using Row = std::pair<std::string, std::string>;
+
+class HostileServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_unique<fixtures::LinkTestService>();
+        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
+        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
+        gui::LoadStartupWindow(app::kLinkWindow);
+        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+        ASSERT_NE(list, nullptr);
+    }
+
+    void TearDown() override {
+        gui::testing::ResetRuntime();
+        unsetenv("LINK_SERVICE_BASE_ADDRESS");
+        http::SetDefaultHttpReadOptions(http::HttpReadOptions{});
+    }
+
+    /// Clicks "提取" as a user does; the handler has run when this returns.
+    static void Press() {
+        auto* button = qobject_cast<QWidget*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kExtractButton));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static std::string Label() {
+        return std::string(gui::ReadUnitText(app::kLinkWindow, app::kLinksKeyLabel, gui::kPropertyText).Bytes());
+    }
+
+    int RowCount() const { return list->model()->rowCount(); }
+
+    static Row RowAt(std::int32_t row) {
+        const auto cell = [row](std::int32_t column) {
+            return std::string(gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
+        };
+        return {cell(app::kNumberColumn), cell(app::kLinkColumn)};
+    }
+
+    std::vector<Row> Rows() const {
+        std::vector<Row> rows;
+        for (int row = 1; row <= RowCount(); ++row) {
+            rows.push_back(RowAt(row));
+        }
+        return rows;
+    }
+
+    static std::int32_t CurrentRow() {
+        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
+    }
+
+    /// The window still answers after a press: a zero timer fires, and a press against a good
+    /// answer replaces whatever the hostile one left with its own two rows.
+    void ExpectStillResponsive() {
+        bool fired = false;
+        QTimer::singleShot(0, list, [&fired] { fired = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 5000));
+
+        service->SetAnswer(fixtures::Answer::Body(200, R"({"links":{"ok.zip":["http://h/ok1","http://h/ok2"]}})"));
+        Press();
+        EXPECT_EQ(Label(), "ok.zip");
+        EXPECT_THAT(Rows(), ::testing::ElementsAre(Row("1", "http://h/ok1"), Row("2", "http://h/ok2")));
+        EXPECT_EQ(CurrentRow(), 1);
+    }
+
+    std::unique_ptr<fixtures::LinkTestService> service;
+    QTreeView* list = nullptr;
+};
+
+/// The numbered rows that `links` should give.
+inline std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        rows.emplace_back(std::to_string(i + 1), links[i]);
+    }
+    return rows;
+}
+
+} // namespace hostile_test
