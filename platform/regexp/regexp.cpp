@@ -2,6 +2,7 @@
 // every run bounded by PCRE2's limits so that a pathological pattern is a refused run.
 #include "regexp/regexp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ namespace {
 
 // Bounds of one pcre2_match call; hitting one refuses the whole run.
 constexpr std::uint32_t kMatchLimit = 10'000'000;
+// A lazy run such as "(.*?)" takes a step or so per unit of the subject before it gives up, so
+// the bound grows with the subject: only work beyond a few steps per unit is refused.
+constexpr std::uint64_t kMatchStepsPerUnit = 4;
 constexpr std::uint32_t kDepthLimit = 100'000;
 constexpr std::size_t kJitStackStart = 32 * 1024;
 constexpr std::size_t kJitStackMax = 1024 * 1024;
@@ -408,7 +412,6 @@ private:
         if (!context) {
             return false;
         }
-        pcre2_set_match_limit(context.get(), kMatchLimit);
         pcre2_set_depth_limit(context.get(), kDepthLimit);
         jitStack_.reset(TakeJitStack());
         if (jitStack_) {
@@ -424,6 +427,9 @@ private:
     template <typename OnMatch>
     bool Scan(std::u16string_view subject, OnMatch&& onMatch) {
         const PCRE2_SIZE length = subject.size();
+        pcre2_set_match_limit(matchContext_.get(),
+                              static_cast<std::uint32_t>(std::clamp<std::uint64_t>(
+                                  length * kMatchStepsPerUnit, kMatchLimit, UINT32_MAX)));
         PCRE2_SIZE start = 0;
         std::uint32_t options = 0;
         PCRE2_SIZE* pairs = pcre2_get_ovector_pointer(matchData_.get());

@@ -70,12 +70,18 @@ TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
     if (c.leftPressedRow > 0) {
         LeftPress(c.leftPressedRow);
     }
+    // Sampled as soon as the notice shows, inside the wait, however slowly the menu ran.
     QString duringWait;
     QString clipboardDuringWait;
-    QTimer::singleShot(300, [&] {
-        duringWait = status->text();
-        clipboardDuringWait = QGuiApplication::clipboard()->text();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!status->text().isEmpty()) {
+            duringWait = status->text();
+            clipboardDuringWait = QGuiApplication::clipboard()->text();
+            sampler.stop();
+        }
     });
+    sampler.start(20);
     RightClick(c.rightClickedRow, &LinkMenuTest::Choose);
     EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
     EXPECT_EQ(status->text(), QString()); // the choice arrives once the pop-up has closed

@@ -234,6 +234,16 @@ TEST_F(EngineTest, CatastrophicBacktrackingIsARefusedRun) {
     EXPECT_EQ(Replace(subject, u"x"), std::nullopt);
 }
 
+// An answer whose last quote is never closed: the lazy run from that quote walks the whole rest
+// of the subject, which must not cost the matches found before it.
+TEST_F(EngineTest, UnclosedQuoteBeforeALongTailKeepsTheEarlierMatches) {
+    Configure(u"\"(.*?)\"");
+    const std::u16string subject = u"\"L1\",\"L2\",\"" + std::u16string(11'000'000, u'x');
+    const ComObject matches = Execute(subject);
+    ASSERT_FALSE(matches.IsEmpty());
+    EXPECT_EQ(com::ComReadNumberProperty(matches, "Count"), 2.0);
+}
+
 TEST_F(EngineTest, DeepRecursionIsARefusedRun) {
     Configure(u"(a|ab)*c");
     EXPECT_TRUE(Execute(std::u16string(200'000, u'a') + u"c").IsEmpty());
