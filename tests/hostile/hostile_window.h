@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/link_command_fixture.h"
 #include "app/link_window.h"
 #include "fixtures/link_test_service.h"
 #include "gui/control_kit.h"
@@ -27,31 +28,11 @@ namespace hostile_test {
 /// One row of the list as the control kit gives it back: number cell, link cell (GBK bytes).
 using Row = std::pair<std::string, std::string>;
 
-class HostileServiceTest : public ::testing::Test {
+class HostileServiceTest : public app_test::LinkCommandTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<fixtures::LinkTestService>();
-        ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
-        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
-        ASSERT_NE(list, nullptr);
-    }
-
     void TearDown() override {
-        gui::testing::ResetRuntime();
-        unsetenv("LINK_SERVICE_BASE_ADDRESS");
         http::SetDefaultHttpReadOptions(http::HttpReadOptions{});
-    }
-
-    /// Clicks "提取" as a user does; the handler has run when this returns.
-    static void Press() {
-        auto* button = qobject_cast<QWidget*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kExtractButton));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        LinkCommandTest::TearDown();
     }
 
     static std::string Label() {
@@ -60,12 +41,7 @@ protected:
 
     int RowCount() const { return list->model()->rowCount(); }
 
-    static Row RowAt(std::int32_t row) {
-        const auto cell = [row](std::int32_t column) {
-            return std::string(gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
-        };
-        return {cell(app::kNumberColumn), cell(app::kLinkColumn)};
-    }
+    static Row RowAt(std::int32_t row) { return {Cell(row, app::kNumberColumn), Cell(row, app::kLinkColumn)}; }
 
     std::vector<Row> Rows() const {
         std::vector<Row> rows;
@@ -73,10 +49,6 @@ protected:
             rows.push_back(RowAt(row));
         }
         return rows;
-    }
-
-    static std::int32_t CurrentRow() {
-        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
     }
 
     /// The window still answers after a press: a zero timer fires, and a press against a good
@@ -93,8 +65,6 @@ protected:
         EXPECT_EQ(CurrentRow(), 1);
     }
 
-    std::unique_ptr<fixtures::LinkTestService> service;
-    QTreeView* list = nullptr;
 };
 
 /// The numbered rows that `links` should give.
