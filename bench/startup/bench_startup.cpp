@@ -1,7 +1,7 @@
 // Start-up of lingxi-links against a bare Qt window with the same picture, in the same run:
 // time from process start to the window's first frame on screen, and peak resident memory.
 // Run by hand on an X server of its own, e.g.
-//   Xvfb :99 -screen 0 1366x768x24 -nolisten tcp &  DISPLAY=:99 startup_bench [rounds]
+//   Xvfb :99 -screen 0 1366x768x24 -nolisten tcp &  DISPLAY=:99 bench_startup [rounds]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <spawn.h>
