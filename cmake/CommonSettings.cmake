@@ -1,7 +1,10 @@
 # One INTERFACE target carries the settings every target of the project shares.
 add_library(links_common INTERFACE)
 target_compile_features(links_common INTERFACE cxx_std_20)
-target_compile_options(links_common INTERFACE -Wall -Wextra -Wpedantic)
+# Plain ISO C++: -std=c++20, not gnu++20.
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(links_common INTERFACE -Wall -Wextra -Wpedantic
+  -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual -Wshadow)
 if(LINKS_WERROR)
   target_compile_options(links_common INTERFACE -Werror)
 endif()

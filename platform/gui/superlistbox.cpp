@@ -58,12 +58,13 @@ int ListModel::InsertColumn(int place, Column column) {
         }
         const std::size_t inserted = static_cast<std::size_t>(place);
         for (std::size_t row = rows; row-- > 0;) {
-            for (std::size_t column = after; column-- > 0;) {
+            for (std::size_t columnNumber = after; columnNumber-- > 0;) {
                 core::Text moved;
-                if (column != inserted) {
-                    moved = std::move(CellAt(row * before + (column > inserted ? column - 1 : column)));
+                if (columnNumber != inserted) {
+                    const std::size_t from = columnNumber > inserted ? columnNumber - 1 : columnNumber;
+                    moved = std::move(CellAt(row * before + from));
                 }
-                CellAt(row * after + column) = std::move(moved);
+                CellAt(row * after + columnNumber) = std::move(moved);
             }
         }
     }

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using com::ComObject;
@@ -197,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Integer", Variant(std::int32_t{-42}), "-42", false},
                       TextCase{"Real", Variant(2.5), "2.5", false},
                       TextCase{"Object", Variant(com::MakeObject<Sample>()), "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ASCII runs convert without the code page; each case puts one where a split could go wrong.
 struct RoundTripCase {
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     u"0123456789abcdefg中z"},
                       RoundTripCase{"PairWithAnAsciiTrailByte", "ab\x81\x40" "cd", u"ab\u4E02cd"},
                       RoundTripCase{"EuroAfterAscii", "a\x80", u"a\u20AC"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST(TextFromUtf16, StopsAtAZeroUnitAndSubstitutesAfterAscii) {
     EXPECT_EQ(com::StringToText(std::u16string_view(u"abc\0def", 7)).Bytes(), "abc");

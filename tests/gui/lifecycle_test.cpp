@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace {
 
 struct LifecycleCase {
@@ -49,6 +51,6 @@ const LifecycleCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LifecycleTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QTreeView>
 
 #include "runtime_fixture.h"
+#include "support/case_name.h"
 
 namespace gui_test {
 namespace {
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RightClickCase{"BelowTheRows", 0, 0, false, {}},
                       RightClickCase{"OnTheHeader", -1, -1, false, {}},
                       RightClickCase{"DoubleClickCountsTwice", 4, 4, true, {"right-click 4 0", "right-click 4 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // Rows come to the view in batches; it must hear of every one on the next turn of the event
 // loop, even when nothing asks the model for them and the list is not painted.

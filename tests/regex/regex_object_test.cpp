@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using regex::RegexObject;
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"CaseSensitiveGivenFalse", false, {}, {}, true, true, true},
                       OptionsCase{"SingleLine", {}, false, {}, true, false, true},
                       OptionsCase{"FirstMatchOnly", {}, {}, false, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST_F(RegexObjectTest, QuoteEscapeTurnsTheMarkerIntoAQuote) {
     const Text pattern(kQuoteMarker + "(.*?)" + kQuoteMarker);
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, NoEngineTest,
                          ::testing::Values(NoEngineCase{"ThreadWithoutCom", CreateOnAThreadWithoutCom},
                                            NoEngineCase{"ClassUnregistered", CreateWithTheClassUnregistered},
                                            NoEngineCase{"InstanceRefused", CreateWithTheInstanceRefused}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName);
 
 // ---- Replace -----------------------------------------------------------------------------
 
@@ -300,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceCase{"ChineseReplacement", "ab", "\xD6\xD0", kZhongWen + "\xD6\xD0-cd"},
                       ReplaceCase{"EmptyReplacement", "[a-d]", "", kZhongWen + "-"},
                       ReplaceCase{"NoMatch", "z", "y", kZhongWen + "ab-cd"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 // ---- Match access ------------------------------------------------------------------------
 
@@ -344,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The search starts on the second byte of 中 and pairs it with the
                       // match's first byte, so it finds nothing: -1, less one.
                       PositionCase{"SearchOutOfStepFindsNothing", "a\xD6\xD0" "ab", "ab", false, 1, 0, "ab", -2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST_F(RegexObjectTest, CountsAndNumbersOutsideTheRangeGiveEmptyResults) {
     RegexObject object;

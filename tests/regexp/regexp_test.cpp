@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "com/com.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"FirstIndexCountsUtf16Units", u"b", {}, u"😀中b", {{u"b", 3}}},
         ScanCase{"DotTakesASurrogatePairWhole", u".b", {}, u"😀b", {{u"😀b", 0}}},
         ScanCase{"EmptySubject", u"a*", {}, u"", {{u"", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 struct ReplaceCase {
     const char* name;
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"OtherDollarForms", u"ab", {}, u"$x$", u"x $x$-cd y"},
         ReplaceCase{"FirstOnly", u"\\w\\w", kFirstOnly, u"_", u"x _-cd y"},
         ReplaceCase{"EmptyMatches", u"y?$", {}, u"!", u"x ab-cd !!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST_F(EngineTest, APatternThatDoesNotCompileRefusesEveryRun) {
     Configure(u"(a");

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 using resources::ButtonState;
@@ -155,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"CloseNormal", TitleButton::Close, ButtonState::Normal, "button-close-normal.png", false},
         ButtonCase{"CloseHover", TitleButton::Close, ButtonState::Hover, "button-close-hover.png", true},
         ButtonCase{"ClosePressed", TitleButton::Close, ButtonState::Pressed, "button-close-pressed.png", true}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+    test_support::CaseName);
 
 TEST(TitleButtonPictureOutOfRange, IsEmpty) {
     EXPECT_TRUE(resources::TitleButtonPicture(static_cast<TitleButton>(4), ButtonState::Normal).empty());
