@@ -26,6 +26,16 @@ std::int32_t TruncateToInt32(double value) {
 
 com::Variant ItemIndex(std::int32_t number) { return com::Variant(static_cast<double>(number) - 1.0); }
 
+// The GBK bytes that the subject's first `units` UTF-16 units take, converted as the whole
+// subject text is: the byte offset of the unit that follows them.
+std::int32_t GbkLengthOfFirstUnits(const com::Variant& subject, std::int32_t units) {
+    const std::u16string* string = subject.String();
+    if (string == nullptr || units <= 0) {
+        return 0;
+    }
+    return com::VariantToText(com::Variant(string->substr(0, static_cast<std::size_t>(units)))).Length();
+}
+
 } // namespace
 
 void InitializeCom() {
@@ -156,15 +166,21 @@ std::int32_t RegexObject::SubmatchCount() const {
     return TruncateToInt32(count);
 }
 
-// The engine counts UTF-16 units before the match, each one or two GBK bytes, so the match
-// starts at that byte offset or later: the first occurrence of its text from there.
+// The engine counts UTF-16 units before the match, each one or two GBK bytes: their GBK length
+// is the match's byte offset, where a search for the match's own text finds it at once. A
+// sub-match has no place of its own, so its text is searched from its match's offset. An empty
+// text is given that offset: the search would report the subject's first byte for it.
 std::int32_t RegexObject::PositionOf(const com::ComObject& match, const core::Text& text) const {
     const core::Text subject = com::VariantToText(Subject);
     const std::int32_t firstIndex = TruncateToInt32(com::ComReadNumberProperty(match, "FirstIndex"));
     com::Variant ignoreCaseValue = com::ComReadProperty(Engine, "IgnoreCase");
     const core::Text ignoreCase = com::VariantToText(ignoreCaseValue);
     com::ClearVariant(ignoreCaseValue);
-    return core::FindText(subject, text, firstIndex + 1, ignoreCase.Bytes() != "0") - 1;
+    const std::int32_t offset = GbkLengthOfFirstUnits(Subject, firstIndex);
+    if (text.IsEmpty()) {
+        return offset;
+    }
+    return core::FindText(subject, text, offset + 1, ignoreCase.Bytes() != "0") - 1;
 }
 
 } // namespace regex

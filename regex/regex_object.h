@@ -46,10 +46,12 @@ public:
     /// The number of matches of the last run; 0 without one.
     std::int32_t MatchCount() const;
     /// The text of match i (from 1). With `position`, its 0-based byte offset in the subject
-    /// is stored there (the first occurrence of the text from the match's UTF-16 index on).
+    /// is stored there (0 for a match that does not exist).
     core::Text MatchText(std::int32_t i, std::int32_t* position = nullptr) const;
-    /// The text of sub-match j (from 1) of match i (from 1); the position as for MatchText,
-    /// searched from the start of the whole match.
+    /// The text of sub-match j (from 1) of match i (from 1). With `position`, the byte offset
+    /// of the first occurrence of the text from its whole match's offset on (letter case
+    /// ignored as the pattern ignores it) is stored there; for an empty text, the match's
+    /// offset; -2 when the text does not occur there (a group captured before its match).
     core::Text SubmatchText(std::int32_t i, std::int32_t j, std::int32_t* position = nullptr) const;
     /// The number of sub-matches of the first match; 0 without a match.
     std::int32_t SubmatchCount() const;

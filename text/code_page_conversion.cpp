@@ -1,5 +1,6 @@
 // UTF-8 -> UTF-16 -> GBK through the system's two code-page routines, called by name. Both
-// results are sized by a query in the system's default code page, whatever the target.
+// results are sized by a query in the system's default code page, whatever the target; a
+// decoding that needs more units than that count gets its own.
 #include "text/code_page_conversion.h"
 
 #include <algorithm>
@@ -46,8 +47,17 @@ core::ByteArray DecodeToWide(const core::Text& text, OptionalCodePage codePage) 
     if (buffer.IsMissing()) {
         return buffer;
     }
-    // Not examined: a decoding that runs out of room leaves what fitted, with zeros behind it.
-    multiByteToWideChar(decodeFrom, 0u, input, -1, reinterpret_cast<char16_t*>(buffer.Data()), n);
+    if (multiByteToWideChar(decodeFrom, 0u, input, -1, reinterpret_cast<char16_t*>(buffer.Data()), n) == 0) {
+        // Invalid bytes can decode to more units than the default code page counts (a lone
+        // surrogate: three substitutes for two GBK pairs). Cutting there would lose the answer's
+        // tail, so the array takes the decoding's own count. Text that fits keeps the default
+        // count's length, and pays for no second pass.
+        const int needed = multiByteToWideChar(decodeFrom, 0u, input, -1, nullptr, 0);
+        if (needed > n) {
+            buffer = core::BlankBytes(static_cast<std::int64_t>(needed) * 2);
+            multiByteToWideChar(decodeFrom, 0u, input, -1, reinterpret_cast<char16_t*>(buffer.Data()), needed);
+        }
+    }
     return buffer;
 }
 
@@ -58,7 +68,7 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
     const std::uint32_t encodeTo = codePage.value_or(codepage::kSystemDefault);
 
     // The routines read up to a zero unit, so it must lie within what they are handed: an array
-    // without one (a decoding that ran out of room) is read as if one followed its last unit.
+    // without one is read as if one followed its last unit.
     const std::size_t units = wide.Size() / 2;
     const std::uint8_t* bytes = wide.Data();
     const std::size_t zero = FirstZeroUnit(bytes, units);

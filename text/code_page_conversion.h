@@ -14,8 +14,9 @@ namespace text {
 using OptionalCodePage = std::optional<std::uint32_t>;
 
 /// The text's bytes in `codePage` (65001 when not given) as UTF-16 units, low byte first,
-/// then zero units up to the length that the text counts in the system's default code page.
-/// Missing for a missing text.
+/// then zero units up to the length that the text counts in the system's default code page,
+/// or up to the decoded units' own count when that is larger: every unit fits, its zero unit
+/// included. Missing for a missing text.
 core::ByteArray DecodeToWide(const core::Text& text, OptionalCodePage codePage = std::nullopt);
 
 /// The UTF-16 units of `wide` up to its first zero unit (all of them when it holds none) as a

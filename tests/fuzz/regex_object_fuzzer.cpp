@@ -2,8 +2,9 @@
 // arbitrary numbers in any order. Whatever the pattern (invalid, catastrophic, deeply nested),
 // a run ends with a count or a refusal, never a crash, hang or leak, and the results keep to
 // the rules: nothing from a refused run, empty texts outside the matches and groups, match
-// texts taken from the subject, and for ASCII subjects exact positions in order and a Replace
-// that splices the replacement into the subject at those positions.
+// texts taken from the subject at exact byte positions in order, whatever characters stand
+// before them, sub-match texts found from their match's position, and a Replace that splices
+// the replacement into the subject at those positions.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -36,10 +37,6 @@ std::optional<bool> PickOption(FuzzedDataProvider& data) {
 }
 
 bool IsHighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
-
-bool IsAscii(std::string_view bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), IsHighBit);
-}
 
 // "#引号" becomes one double quote, left to right, stepping over double-byte characters whole.
 std::string ReplaceQuotePlaceholder(std::string_view pattern) {
@@ -101,7 +98,8 @@ struct Run {
     std::string subject; // crossed, as the object reads it back
     std::string pattern; // crossed, after the quote escape
     std::int32_t count = 0;
-    std::vector<std::string> matchTexts; // the first kMatchesReadInFull matches
+    std::vector<std::string> matchTexts;      // the first kMatchesReadInFull matches
+    std::vector<std::int32_t> matchPositions; // and their byte positions
 };
 
 Run CreateAndCheck(regex::RegexObject& object, FuzzedDataProvider& data) {
@@ -131,52 +129,36 @@ Run CreateAndCheck(regex::RegexObject& object, FuzzedDataProvider& data) {
     // At each place at most an empty match and a non-empty one that starts there.
     FUZZ_CHECK(static_cast<std::size_t>(run.count) <= 2 * (subjectUnits.size() + 1));
 
-    // Every match in order; for an ASCII subject each non-empty one sits exactly where it was
-    // found, after the one before it.
-    const bool ascii = IsAscii(run.subject);
+    // Every match in order, its text exactly at its byte position, after the one before it; an
+    // empty match too stands where it was found.
     std::int32_t end = 0;
     bool allNonEmpty = true;
-    std::vector<std::int32_t> positions;
     for (std::int32_t i = 1; i <= std::min(run.count, kMatchesReadInFull); ++i) {
         std::int32_t position = -7;
         const Text text = object.MatchText(i, &position);
         run.matchTexts.emplace_back(text.Bytes());
-        FUZZ_CHECK(run.subject.find(text.Bytes()) != std::string::npos);
-        if (text.IsEmpty()) {
-            allNonEmpty = false;
-            FUZZ_CHECK(position == 0 || position == -2);
-            continue;
-        }
-        // Double-byte characters before the match can make the search miss it: -2.
-        if (!ascii && position == -2) {
-            continue;
-        }
-        FUZZ_CHECK(position >= 0 && static_cast<std::size_t>(position) + text.Bytes().size() <= run.subject.size());
-        const std::string_view found = std::string_view(run.subject).substr(static_cast<std::size_t>(position),
-                                                                           text.Bytes().size());
-        FUZZ_CHECK(run.ignoreCase ? EqualFolded(found, text.Bytes()) : found == text.Bytes());
-        if (ascii) {
-            FUZZ_CHECK(found == text.Bytes());
-            FUZZ_CHECK(position >= end);
-            end = position + static_cast<std::int32_t>(text.Bytes().size());
-        }
-        positions.push_back(position);
+        run.matchPositions.push_back(position);
+        allNonEmpty = allNonEmpty && !text.IsEmpty();
+        FUZZ_CHECK(position >= end && static_cast<std::size_t>(position) + text.Bytes().size() <= run.subject.size());
+        FUZZ_CHECK(std::string_view(run.subject).substr(static_cast<std::size_t>(position), text.Bytes().size()) ==
+                   text.Bytes());
+        end = position + static_cast<std::int32_t>(text.Bytes().size());
     }
 
-    // For an ASCII subject whose matches are all read and non-empty, Replace splices.
+    // When the matches are all read and non-empty, Replace splices at their positions.
     const std::string replacement = PickReplacement(data);
     const Text replaced = object.Replace(Text(replacement));
     if (!run.created) {
         FUZZ_CHECK(replaced.IsEmpty());
     } else if (run.count == 0 || replacement == "$&") {
         FUZZ_CHECK(replaced.Bytes() == run.subject);
-    } else if (ascii && allNonEmpty && run.count <= kMatchesReadInFull &&
+    } else if (allNonEmpty && run.count <= kMatchesReadInFull &&
                replacement.find('$') == std::string::npos) {
         const std::string plain = Crossed(Text(replacement).Bytes());
         std::string expected;
         std::size_t copied = 0;
-        for (std::size_t k = 0; k < positions.size(); ++k) {
-            const auto at = static_cast<std::size_t>(positions[k]);
+        for (std::size_t k = 0; k < run.matchPositions.size(); ++k) {
+            const auto at = static_cast<std::size_t>(run.matchPositions[k]);
             expected += run.subject.substr(copied, at - copied) + plain;
             copied = at + run.matchTexts[k].size();
         }
@@ -205,10 +187,22 @@ void CheckSubmatches(const regex::RegexObject& object, const Run& run, FuzzedDat
     FUZZ_CHECK(run.subject.find(text.Bytes()) != std::string::npos);
     if (!askPosition) {
         FUZZ_CHECK(position == -7);
-    } else if (text.IsEmpty()) {
-        FUZZ_CHECK(position == 0 || position == -2);
+        return;
+    }
+    // An empty text stands at its match (a missing match at 0); any other is the first
+    // occurrence from there on, or none (a group captured before its match).
+    const bool read = i >= 1 && i <= std::min(run.count, kMatchesReadInFull);
+    const std::int32_t matchPosition = read ? run.matchPositions[static_cast<std::size_t>(i - 1)] : 0;
+    if (text.IsEmpty()) {
+        const bool placeKnown = read || i < 1 || i > run.count;
+        FUZZ_CHECK(placeKnown ? position == matchPosition
+                              : position >= 0 && static_cast<std::size_t>(position) <= run.subject.size());
     } else if (position != -2) {
         FUZZ_CHECK(position >= 0 && static_cast<std::size_t>(position) + text.Bytes().size() <= run.subject.size());
+        const std::string_view found =
+            std::string_view(run.subject).substr(static_cast<std::size_t>(position), text.Bytes().size());
+        FUZZ_CHECK(run.ignoreCase ? EqualFolded(found, text.Bytes()) : found == text.Bytes());
+        FUZZ_CHECK(!read || position >= matchPosition);
     }
 }
 

@@ -1,7 +1,8 @@
 // Fuzzes DecodeToWide, EncodeFromWide and Utf8ToGbk on arbitrary bytes and code pages. Whatever
 // the input, each result is sized by the system's default code page (an array of 2n bytes, a text
-// of at most 2m), holds what the conversion routines give when it fits, and no input is read past
-// its end (arrays are allocated at exactly their length).
+// of at most 2m), except that no input decodes short: an array takes the decoding's own count
+// when that is larger. Each holds what the conversion routines give when it fits, and no input
+// is read past its end (arrays are allocated at exactly their length).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -109,45 +110,32 @@ std::u16string UnitsOf(const core::ByteArray& array) {
     return units;
 }
 
-// The whole characters of `units` that fit in `room` units: a surrogate pair is not split.
-std::size_t WholeUnitsThatFit(const std::u16string& units, std::size_t room) {
-    if (room >= units.size()) {
-        return units.size();
-    }
-    const bool splitsPair = room > 0 && units[room - 1] >= 0xD800 && units[room - 1] <= 0xDBFF &&
-                            units[room] >= 0xDC00 && units[room] <= 0xDFFF;
-    return splitsPair ? room - 1 : room;
-}
-
 void FuzzDecode(const core::Text& text, bool missing, text::OptionalCodePage codePage) {
     const core::ByteArray array = text::DecodeToWide(text, codePage);
     if (missing) {
         FUZZ_CHECK(array.IsMissing());
         return;
     }
-    const int n = codepage::MultiByteToWideChar(kDefault, 0, text.CStr(), -1, nullptr, 0);
+    const auto n = static_cast<std::size_t>(codepage::MultiByteToWideChar(kDefault, 0, text.CStr(), -1, nullptr, 0));
     FUZZ_CHECK(n >= 1);
     FUZZ_CHECK(!array.IsMissing());
-    FUZZ_CHECK(array.Size() == 2 * static_cast<std::size_t>(n));
+    FUZZ_CHECK(array.Size() % 2 == 0);
 
     const std::u16string units = UnitsOf(array);
     const std::uint32_t from = codePage.value_or(kUtf8);
     if (!IsServed(from)) {
-        FUZZ_CHECK(units == std::u16string(units.size(), u'\0'));
+        FUZZ_CHECK(units == std::u16string(n, u'\0'));
         return;
     }
     const std::u16string decoded = DecodeAll(from, text.CStr());
-    if (from != kUtf8) {
-        FUZZ_CHECK(units == decoded); // the same count as the query: exactly n units, zero last
-        return;
+    if (from != kUtf8 || IsValidUtf8(text.Bytes())) {
+        FUZZ_CHECK(decoded.size() <= n); // these always fit the default count: no second pass
     }
-    if (IsValidUtf8(text.Bytes())) {
-        FUZZ_CHECK(decoded.size() <= units.size()); // valid UTF-8 always fits the default count
-    }
-    // What fits, whole characters only, then zero units.
-    const std::size_t kept = WholeUnitsThatFit(decoded, units.size());
-    FUZZ_CHECK(units.compare(0, kept, decoded, 0, kept) == 0);
-    FUZZ_CHECK(units.find_first_not_of(u'\0', kept) == std::u16string::npos);
+    // No input decodes short: every unit the decoding writes fits, its zero unit included, and
+    // the array is the default count's length unless the decoding needs more.
+    FUZZ_CHECK(units.size() == std::max(n, decoded.size()));
+    FUZZ_CHECK(units.compare(0, decoded.size(), decoded) == 0);
+    FUZZ_CHECK(units.find_first_not_of(u'\0', decoded.size()) == std::u16string::npos);
 }
 
 // The units EncodeFromWide reads: up to the first zero unit, or all whole units, and a zero unit.
@@ -209,17 +197,12 @@ void FuzzUtf8ToGbk(const core::Text& text, bool missing) {
         return;
     }
     FUZZ_CHECK(!result.IsMissing());
-    const auto n = static_cast<std::size_t>(codepage::MultiByteToWideChar(kDefault, 0, text.CStr(), -1, nullptr, 0));
-    std::u16string decoded = DecodeAll(kUtf8, text.CStr());
-    if (IsValidUtf8(text.Bytes())) {
-        FUZZ_CHECK(decoded.size() <= n);
-    }
-    // The units that fit the array, as GBK; the encoding always fits its doubled buffer.
-    decoded.resize(WholeUnitsThatFit(decoded, n));
-    decoded.push_back(u'\0');
+    // Every decoded unit, as GBK: nothing of the input is cut off, whatever it holds, and the
+    // encoding always fits its doubled buffer.
+    const std::u16string decoded = DecodeAll(kUtf8, text.CStr());
     std::string expected = EncodeAll(kGbk, decoded.data());
     expected.pop_back();
-    FUZZ_CHECK(result.Bytes() == expected.substr(0, expected.find('\0')));
+    FUZZ_CHECK(result.Bytes() == expected);
 }
 
 } // namespace

@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ResetMidway", "reset", "reset.zip", {}},
         // One substitute per invalid byte, except a truncated sequence, which gets one.
         HostileCase{"InvalidUtf8", "invalid-utf8", "bad?.zip", {"http://h/??", "http://h/?", "http://h/?"}},
-        // ED A0 80 counts two GBK units but decodes to three substitutes: the array, sized by
-        // the GBK count, is five units short, and the last four characters, "]}}" among them,
-        // never reach the answer.
-        HostileCase{"LoneSurrogates", "surrogates", "s???.zip", {}},
+        // Each three-byte surrogate decodes to three substitutes, more units than GBK counts
+        // for its bytes; the answer keeps its tail, "]}}" with it.
+        HostileCase{"LoneSurrogates", "surrogates", "s???.zip", {"http://h/???", "http://h/??????"}},
+        HostileCase{"Cesu8Pair", "cesu-8", "??????.zip", {"http://h/1", "http://h/??????", "http://h/3"}},
         // Read up to the zero byte, which comes before "]}}".
         HostileCase{"ZeroByte", "nul", "nul.zip", {}},
         // Redirects are not followed: the 302's own body is the answer.

@@ -20,6 +20,9 @@ using core::Text;
 
 // GBK bytes of the Chinese texts the cases use.
 const std::string kZhongWen = "\xD6\xD0\xCE\xC4"; // 中文
+const std::string kZhong = "\xD6\xD0";               // 中
+const std::string kDi = "\xB5\xDA";                  // 第
+const std::string kZhang = "\xD5\xC2";               // 章
 const std::string kQuoteMarker = "#\xD2\xFD\xBA\xC5"; // #引号
 
 struct Event {
@@ -343,9 +346,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"IgnoringCaseSecond", "Aa", "a", false, 2, 0, "a", 1},
                       PositionCase{"SubmatchFromItsWholeMatch", "aba", "(a)b(a)", false, 1, 2, "a", 0},
                       PositionCase{"AfterDoubleByteCharacters", kZhongWen + "ab", "ab", false, 1, 0, "ab", 4},
-                      // The search starts on the second byte of 中 and pairs it with the
-                      // match's first byte, so it finds nothing: -1, less one.
-                      PositionCase{"SearchOutOfStepFindsNothing", "a\xD6\xD0" "ab", "ab", false, 1, 0, "ab", -2}),
+                      // Each character before the match counts its own bytes, one or two, even
+                      // where a byte-wise search from the UTF-16 index would pair bytes out of
+                      // step or start inside an earlier match.
+                      PositionCase{"AfterMixedCharacters", "a" + kZhong + "ab", "ab", false, 1, 0, "ab", 3},
+                      PositionCase{"SecondOfTwoAfterChinese", kZhong + "aa", "a", false, 2, 0, "a", 3},
+                      PositionCase{"FirstDigitsAfterChinese", kDi + "1" + kZhang + "22", "\\d+", false, 1, 0, "1", 2},
+                      PositionCase{"SecondDigitsAfterChinese", kDi + "1" + kZhang + "22", "\\d+", false, 2, 0, "22", 5},
+                      PositionCase{"SubmatchAfterChinese", kZhongWen + "aba", "(a)b(a)", false, 1, 2, "a", 4},
+                      // The search for a sub-match ignores letter case exactly when the pattern
+                      // does: an earlier letter of the other case is found only then.
+                      PositionCase{"CaseSensitiveMatch", kZhong + "aA", "A", true, 1, 0, "A", 3},
+                      PositionCase{"CaseSensitiveSubmatch", kZhong + "aA", "a(A)", true, 1, 1, "A", 3},
+                      PositionCase{"IgnoringCaseSubmatch", kZhong + "Aa", "a(a)", false, 1, 1, "a", 2},
+                      // An empty text stands where its match does; a missing match counts as
+                      // standing at the start.
+                      PositionCase{"EmptyMatch", kZhong + "ab", "(?=b)", false, 1, 0, "", 3},
+                      PositionCase{"EmptyMatchAtTheEnd", kZhong, "$", false, 1, 0, "", 2},
+                      PositionCase{"EmptySubmatch", kZhong + "ab", "a(x*)b", false, 1, 1, "", 2},
+                      PositionCase{"GroupThatTookNoPart", kZhong + "ab", "a(x)?b", false, 1, 1, "", 2},
+                      PositionCase{"MissingMatch", "", "x", false, 1, 0, "", 0},
+                      // A group captured before its match does not occur from the match on.
+                      PositionCase{"GroupBeforeItsMatch", kZhong + "ab", "(?<=(a))b", false, 1, 1, "a", -2}),
     test_support::CaseName);
 
 TEST_F(RegexObjectTest, CountsAndNumbersOutsideTheRangeGiveEmptyResults) {

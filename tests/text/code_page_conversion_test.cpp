@@ -40,6 +40,15 @@ const std::string kNiHaoUtf8 = "\xE4\xBD\xA0\xE5\xA5\xBD"; // 你好
 const std::string kNiHaoGbk = "\xC4\xE3\xBA\xC3";          // 你好
 const std::string kNiHaoWide = B({0x60, 0x4F, 0x7D, 0x59});
 const std::string kZeroUnit = B({0, 0});
+const std::string kSubstitute = B({0xFD, 0xFF}); // U+FFFD
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) {
+        result += piece;
+    }
+    return result;
+}
 
 // ---- DecodeToWide ----
 
@@ -74,9 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ZeroGivenReadsUtf8BytesAsGbk", kNiHaoUtf8, 0u, B({0x63, 0x6D, 0xB2, 0x72, 0xBD, 0x30, 0, 0})},
         DecodeCase{"GbkGiven", kNiHaoGbk, 936u, kNiHaoWide + kZeroUnit},
         DecodeCase{"UnknownCodePageWritesNothing", "abc", 1252u, std::string(8, '\0')},
-        // 81 41 counts one pair and the zero in GBK (n = 2) but needs U+FFFD, A and the zero
-        // unit in UTF-8: what fits stays, and the array holds no zero unit.
-        DecodeCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", std::nullopt, B({0xFD, 0xFF, 0x41, 0})},
+        // Invalid UTF-8 that fits the GBK count keeps its length: one substitute per byte here,
+        // and two surplus zero units behind a truncated 你 (E4 BD is one GBK pair, one U+FFFD).
+        DecodeCase{"InvalidUtf8ThatFits", "a\x80\x80" "b", std::nullopt,
+                   B({0x61, 0, 0xFD, 0xFF, 0xFD, 0xFF, 0x62, 0, 0, 0})},
+        DecodeCase{"InvalidUtf8KeepsTheSurplus", kNiHaoUtf8 + "\xE4\xBD", std::nullopt,
+                   kNiHaoWide + kSubstitute + kZeroUnit + kZeroUnit},
+        // Decodings that need more units than GBK counts get their own count, zero unit and all:
+        // 81 41 counts one pair (n = 2) but needs U+FFFD, A and the zero unit; a lone surrogate
+        // ED A0 80 counts a pair and a byte but gives three substitutes; a pair written as two
+        // three-byte sequences counts three pairs and gives six.
+        DecodeCase{"InvalidUtf8BeyondTheGbkCount", "\x81" "A", std::nullopt, kSubstitute + B({0x41, 0}) + kZeroUnit},
+        DecodeCase{"LoneSurrogate", "\xED\xA0\x80", std::nullopt, Repeated(kSubstitute, 3) + kZeroUnit},
+        DecodeCase{"Cesu8Pair", "\xED\xA0\xBD\xED\xB8\x80", std::nullopt, Repeated(kSubstitute, 6) + kZeroUnit},
         DecodeCase{"EuroSign", "\xE2\x82\xAC", std::nullopt, B({0xAC, 0x20, 0, 0, 0, 0})}),
     test_support::CaseName);
 
@@ -154,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8ToGbkCase{"EuroSign", kEuroUtf8, "\x80"},
         Utf8ToGbkCase{"CharacterGbkLacks", "a\xF0\x9F\x98\x80" "b", "a?b"}, // an emoji
         Utf8ToGbkCase{"InvalidBytesThatFit", "a\x80\x80" "b", "a??b"},
-        // The decoding runs out of room (see DecodeToWide above): the units that fitted.
-        Utf8ToGbkCase{"InvalidUtf8RunsOutOfRoom", "\x81" "A", "?A"},
-        Utf8ToGbkCase{"InvalidUtf8LosesTheTail", "\xC0" "A" "\xC0" "A", "?A?"}),
+        // More units than the GBK count (see DecodeToWide above): nothing is cut off.
+        Utf8ToGbkCase{"InvalidUtf8BeyondTheGbkCount", "\x81" "A", "?A"},
+        Utf8ToGbkCase{"InvalidUtf8KeepsTheTail", "\xC0" "A" "\xC0" "A", "?A?A"},
+        Utf8ToGbkCase{"LoneSurrogateKeepsTheTail", "s\xED\xA0\x80.zip\":[\"l\"]}}", "s???.zip\":[\"l\"]}}"},
+        Utf8ToGbkCase{"Cesu8PairKeepsTheTail", "\xED\xA0\xBD\xED\xB8\x80.zip]}}", "??????.zip]}}"}),
     test_support::CaseName);
 
 } // namespace
