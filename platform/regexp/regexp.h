@@ -5,13 +5,9 @@
 // This library registers the class when the program starts: link it whole.
 #pragma once
 
-#include <string_view>
-
 namespace regexp {
 
-inline constexpr std::string_view kProgId = "VBScript.RegExp";
-
-/// Registers the engine class under kProgId (again, if a test replaced it).
+/// Registers the engine class under com::kRegExpProgId (again, if a test replaced it).
 void RegisterEngineClass();
 
 } // namespace regexp

@@ -26,7 +26,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         com::CoInitialize(nullptr);
-        ASSERT_TRUE(com::ComObjectCreate(engine_, regexp::kProgId));
+        ASSERT_TRUE(com::ComObjectCreate(engine_, com::kRegExpProgId));
     }
     void TearDown() override {
         com::ComObjectClear(engine_);
