@@ -478,8 +478,6 @@ private:
     std::unique_ptr<pcre2_match_context, MatchContextFree> matchContext_;
 };
 
-[[maybe_unused]] const bool registeredAtStart = (RegisterEngineClass(), true);
-
 } // namespace
 
 void RegisterEngineClass() {

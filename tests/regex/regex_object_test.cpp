@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "regexp/regexp.h"
+
 namespace {
 
 using regex::RegexObject;
@@ -32,6 +34,7 @@ struct Event {
 class RegexObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        regexp::RegisterEngineClass();
         com::CoInitialize(nullptr);
         countBefore_ = com::InitializationCount();
     }

@@ -25,6 +25,7 @@ struct Settings {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        regexp::RegisterEngineClass();
         com::CoInitialize(nullptr);
         ASSERT_TRUE(com::ComObjectCreate(engine_, com::kRegExpProgId));
     }
