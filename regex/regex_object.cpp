@@ -8,10 +8,6 @@
 namespace regex {
 namespace {
 
-constexpr std::string_view kEngineProgId = "VBScript.RegExp";
-// "#引号" in GBK: in a pattern with quote escape it stands for one double quote.
-constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
-
 // A real from the engine as an integer: truncated toward zero, the low 32 bits kept.
 std::int32_t TruncateToInt32(double value) {
     if (!std::isfinite(value)) {
@@ -87,7 +83,7 @@ bool RegexObject::Create(const core::Text& pattern, const core::Text& subject, s
     // Nothing of an earlier run survives, whatever this one achieves.
     com::ComObjectClear(Engine);
     com::ComObjectClear(Matches);
-    com::ComObjectCreate(Engine, kEngineProgId);
+    com::ComObjectCreate(Engine, com::kRegExpProgId);
 
     com::ComWriteProperty(Engine, "IgnoreCase", com::Variant(ignoreCase));
     com::ComWriteProperty(Engine, "Multiline", com::Variant(multiLineValue));
@@ -95,7 +91,7 @@ bool RegexObject::Create(const core::Text& pattern, const core::Text& subject, s
 
     core::Text escaped;
     if (quoteEscapeValue) {
-        escaped = core::ReplaceSubtext(pattern, core::Text(kQuoteMarker), core::Text("\""), std::nullopt,
+        escaped = core::ReplaceSubtext(pattern, core::Text(core::kQuoteMarker), core::Text("\""), std::nullopt,
                                        std::nullopt, true);
     }
     com::Variant patternValue;

@@ -7,7 +7,7 @@ namespace text {
 
 core::Text TextBetween(const core::Text& text, const core::Text& leftMarker, const core::Text& rightMarker,
                        std::int32_t startPosition, bool caseInsensitive) {
-    static const core::Text quotePlaceholder("\x23\xD2\xFD\xBA\xC5"); // "#引号"
+    static const core::Text quotePlaceholder(core::kQuoteMarker);
     static const core::Text quote("\"");
     const core::Text left = core::ReplaceSubtext(leftMarker, quotePlaceholder, quote, std::nullopt, std::nullopt, true);
     const core::Text right =

@@ -153,32 +153,39 @@ bool RunIconv(const char* to, const char* from, const char* input, std::size_t i
 bool IsGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool IsGbkTrail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
-// Decoding 936 yields exactly one unit per character as GBK's structure cuts the bytes:
-// iconv's unit for a known character, otherwise one U+FFFD (an unknown pair is passed over whole,
-// a lone lead byte alone). So the count needs no conversion.
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-// How many bytes from `at` on are ASCII, eight at a time where it can.
-std::size_t AsciiRun(const unsigned char* input, std::size_t at, std::size_t size) {
+// How many of the `size` units from `at` on are ASCII (below 0x80), eight bytes at a time where
+// it can. A Unit is a byte or a UTF-16 unit, read without regard to alignment.
+template <typename Unit>
+std::size_t AsciiRun(const void* input, std::size_t at, std::size_t size) {
+    static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+    constexpr std::uint64_t kNonAscii = sizeof(Unit) == 1 ? 0x8080808080808080 : 0xFF80FF80FF80FF80;
+    constexpr std::size_t kUnitsPerWord = 8 / sizeof(Unit);
+    const auto* bytes = static_cast<const unsigned char*>(input);
     std::size_t end = at;
-    for (std::uint64_t word = 0; end + 8 <= size; end += 8) {
-        std::memcpy(&word, input + end, 8);
-        if ((word & kHighBits) != 0) {
+    for (std::uint64_t word = 0; end + kUnitsPerWord <= size; end += kUnitsPerWord) {
+        std::memcpy(&word, bytes + sizeof(Unit) * end, 8);
+        if ((word & kNonAscii) != 0) {
             break;
         }
     }
-    while (end < size && input[end] < 0x80) {
-        ++end;
+    for (Unit unit{}; end < size; ++end) {
+        std::memcpy(&unit, bytes + sizeof(Unit) * end, sizeof unit);
+        if (unit >= 0x80) {
+            break;
+        }
     }
     return end - at;
 }
 
+// Decoding 936 yields exactly one unit per character as GBK's structure cuts the bytes:
+// iconv's unit for a known character, otherwise one U+FFFD (an unknown pair is passed over whole,
+// a lone lead byte alone). So the count needs no conversion.
 std::size_t CountGbkUnits(const unsigned char* input, std::size_t size) {
     std::size_t units = 0;
     std::size_t at = 0;
     while (at < size) {
         if (input[at] < 0x80) {
-            const std::size_t ascii = AsciiRun(input, at, size);
+            const std::size_t ascii = AsciiRun<unsigned char>(input, at, size);
             units += ascii;
             at += ascii;
             continue;
@@ -199,9 +206,6 @@ bool DecodeGbk(const char* input, std::size_t size, Output& output) {
         return Substitution{pair ? 2u : 1u, reinterpret_cast<const char*>(&replacement), sizeof replacement};
     });
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 char16_t LoadUnit(const char* at) {
     char16_t unit;
@@ -251,13 +255,10 @@ bool EncodeGbk(const char16_t* input, std::size_t units, Output& output) {
         }
         std::size_t count = 0;
         for (std::size_t at = 0; at < units; ++at) {
-            // Four ASCII units at a time: one byte each.
-            for (std::uint64_t word = 0; at + 4 <= units; at += 4, count += 4) {
-                std::memcpy(&word, bytes + 2 * at, 8);
-                if ((word & 0xFF80FF80FF80FF80) != 0) {
-                    break;
-                }
-            }
+            // ASCII units take one byte each.
+            const std::size_t ascii = AsciiRun<char16_t>(bytes, at, units);
+            at += ascii;
+            count += ascii;
             if (at == units) {
                 break;
             }
@@ -283,7 +284,7 @@ bool DecodeUtf8(const unsigned char* input, std::size_t size, Output& output) {
     while (at < size) {
         // ASCII runs are the common case in answers: widen them without further checks.
         if (input[at] < 0x80) {
-            const std::size_t ascii = AsciiRun(input, at, size);
+            const std::size_t ascii = AsciiRun<unsigned char>(input, at, size);
             const std::size_t fit = output.IsCounting() ? ascii : std::min(ascii, output.Left() / 2);
             if (!output.IsCounting()) {
                 char* cursor = output.Cursor();
@@ -455,6 +456,47 @@ int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char1
     Output target = outputSize == 0 ? Output::Counting() : Output(output, static_cast<std::size_t>(outputSize));
     const bool done = codePage == kUtf8 ? EncodeUtf8(input, units, target) : EncodeGbk(input, units, target);
     return CountOrZero(done, target.Used());
+}
+
+// ASCII stays as it is in 936, and no GBK pair starts inside a leading ASCII run, so that run
+// converts without iconv: most texts here are links, wholly ASCII, and short enough that
+// iconv's call would dominate.
+std::u16string GbkToUtf16(std::string_view gbk) {
+    const std::size_t ascii = AsciiRun<unsigned char>(gbk.data(), 0, gbk.size());
+    const std::size_t rest = gbk.size() - ascii;
+    if (rest > static_cast<std::size_t>(INT_MAX)) {
+        return {};
+    }
+    // A GBK byte never yields more than one UTF-16 unit, so one pass into that room suffices.
+    std::u16string utf16(gbk.size(), u'\0');
+    std::copy(gbk.begin(), gbk.begin() + static_cast<std::ptrdiff_t>(ascii), utf16.begin());
+    if (rest == 0) {
+        return utf16;
+    }
+    const int length = static_cast<int>(rest);
+    const int written = MultiByteToWideChar(kGbk, 0, gbk.data() + ascii, length, utf16.data() + ascii, length);
+    utf16.resize(written > 0 ? ascii + static_cast<std::size_t>(written) : 0);
+    return utf16;
+}
+
+std::string Utf16ToGbk(std::u16string_view utf16) {
+    const std::size_t ascii = AsciiRun<char16_t>(utf16.data(), 0, utf16.size());
+    const std::size_t rest = utf16.size() - ascii;
+    if (rest > static_cast<std::size_t>(INT_MAX / 2)) {
+        return {};
+    }
+    // Two bytes per unit is the most 936 needs, so one pass into that room suffices.
+    std::string gbk(ascii + 2 * rest, '\0');
+    std::transform(utf16.begin(), utf16.begin() + static_cast<std::ptrdiff_t>(ascii), gbk.begin(),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    if (rest == 0) {
+        return gbk;
+    }
+    const int length = static_cast<int>(rest);
+    const int written = WideCharToMultiByte(kGbk, 0, utf16.data() + ascii, length, gbk.data() + ascii, 2 * length,
+                                            nullptr, nullptr);
+    gbk.resize(written > 0 ? ascii + static_cast<std::size_t>(written) : 0);
+    return gbk;
 }
 
 } // namespace codepage

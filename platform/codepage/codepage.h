@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace codepage {
 
@@ -31,5 +33,19 @@ int MultiByteToWideChar(std::uint32_t codePage, std::uint32_t flags, const char*
 /// `usedDefault` must be null (else 0).
 int WideCharToMultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* input, int inputLength,
                         char* output, int outputSize, const char* defaultChar, bool* usedDefault);
+
+/// GBK bytes as UTF-16, unit for unit what MultiByteToWideChar from 936 writes for them (a zero
+/// byte is a zero unit). Empty for empty input, and when the conversion cannot run.
+std::u16string GbkToUtf16(std::string_view gbk);
+/// UTF-16 as GBK bytes, byte for byte what WideCharToMultiByte to 936 writes for it (a zero
+/// unit is a zero byte). Empty for empty input, and when the conversion cannot run.
+std::string Utf16ToGbk(std::u16string_view utf16);
+
+/// True for the first unit of a surrogate pair, U+D800-U+DBFF.
+constexpr bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+/// True for the second unit of a surrogate pair, U+DC00-U+DFFF.
+constexpr bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+/// True for either half of a surrogate pair, U+D800-U+DFFF.
+constexpr bool IsSurrogate(char16_t unit) { return (unit & 0xF800) == 0xD800; }
 
 } // namespace codepage

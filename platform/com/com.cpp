@@ -1,11 +1,11 @@
 // Holders, variants, members by name, the class registry and per-thread initialisation.
 #include "com/com.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -22,19 +22,7 @@ void Notify(ComEvent event, const Object* object, std::uint32_t count) {
     }
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using core::EqualIgnoringAsciiCase;
 
 std::u16string AsciiToString(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -210,66 +198,11 @@ std::optional<bool> VariantToBoolean(const Variant& value) {
     return std::nullopt;
 }
 
-// How many of the leading bytes, or units, are ASCII. Code page 936 keeps ASCII as it is, and
-// no GBK pair can start inside an ASCII run, so such a run converts by itself, without iconv:
-// most texts here are links, wholly ASCII, and short enough that iconv's call would dominate.
-template <typename Unit>
-std::size_t AsciiPrefix(const Unit* units, std::size_t size) {
-    constexpr std::size_t kBlock = 16;
-    std::size_t at = 0;
-    for (; at + kBlock <= size; at += kBlock) {
-        unsigned high = 0;
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            high |= static_cast<unsigned>(units[at + k]) >= 0x80;
-        }
-        if (high != 0) {
-            break;
-        }
-    }
-    while (at < size && static_cast<unsigned>(units[at]) < 0x80) {
-        ++at;
-    }
-    return at;
-}
-
-std::u16string TextToString(const core::Text& text) {
-    const std::string_view bytes = text.Bytes();
-    if (bytes.empty()) {
-        return std::u16string();
-    }
-    const std::size_t ascii = AsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    // A GBK byte never yields more than one UTF-16 unit, so one pass into that room suffices.
-    std::u16string string(bytes.size(), u'\0');
-    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii), string.begin());
-    if (ascii == bytes.size()) {
-        return string;
-    }
-    const int length = static_cast<int>(bytes.size() - ascii);
-    const int units = codepage::MultiByteToWideChar(codepage::kSystemDefault, 0, bytes.data() + ascii, length,
-                                                    string.data() + ascii, length);
-    string.resize(units > 0 ? ascii + static_cast<std::size_t>(units) : 0);
-    return string;
-}
+std::u16string TextToString(const core::Text& text) { return codepage::GbkToUtf16(text.Bytes()); }
 
 core::Text StringToText(std::u16string_view string) {
-    if (string.empty()) {
-        return core::Text();
-    }
-    const std::size_t ascii = AsciiPrefix(string.data(), string.size());
-    if (ascii == string.size()) {
-        return core::Text(std::string(string.begin(), string.end()));
-    }
-    // Two bytes per unit is the most the system code page needs, so one pass suffices.
-    const int length = static_cast<int>(string.size() - ascii);
-    std::string bytes(ascii + static_cast<std::size_t>(length) * 2, '\0');
-    std::copy(string.begin(), string.begin() + static_cast<std::ptrdiff_t>(ascii), bytes.begin());
-    const int written = codepage::WideCharToMultiByte(codepage::kSystemDefault, 0, string.data() + ascii, length,
-                                                      bytes.data() + ascii, length * 2, nullptr, nullptr);
-    if (written <= 0) {
-        return core::Text();
-    }
-    bytes.resize(ascii + static_cast<std::size_t>(written));
-    return core::Text(std::move(bytes));
+    std::string bytes = codepage::Utf16ToGbk(string);
+    return bytes.empty() ? core::Text() : core::Text(std::move(bytes));
 }
 
 // ---- Holder and variant operations -------------------------------------------------------

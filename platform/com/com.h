@@ -214,6 +214,9 @@ std::uint32_t InitializationCount();
 
 // ---- Classes by ProgID -------------------------------------------------------------------
 
+/// The ProgID of the platform's regular-expression engine class (registered by platform/regexp).
+inline constexpr std::string_view kRegExpProgId = "VBScript.RegExp";
+
 /// Makes a new instance; an empty holder refuses the creation.
 using ClassFactory = std::function<ComObject()>;
 

@@ -19,13 +19,7 @@ bool EqualAt(std::string_view text, std::size_t at, std::string_view find, bool 
     if (!caseInsensitive) {
         return std::memcmp(text.data() + at, find.data(), find.size()) == 0;
     }
-    for (std::size_t i = 0; i < find.size(); ++i) {
-        if (FoldAscii(static_cast<unsigned char>(text[at + i])) !=
-            FoldAscii(static_cast<unsigned char>(find[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringAsciiCase(std::string_view(text.data() + at, find.size()), find);
 }
 
 // One byte, or two over the first byte of a GBK double-byte character.
@@ -70,6 +64,18 @@ Text ToText(const ByteArray& bytes) {
 Text ToText(std::int32_t number) { return Text(std::to_string(number)); }
 
 std::int32_t GetTextLength(const Text& text) { return text.Length(); }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::int32_t FindText(const Text& text, const Text& find, std::int32_t start, bool caseInsensitive) {
     const std::string_view haystack = text.Bytes();

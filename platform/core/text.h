@@ -79,6 +79,12 @@ Text ToText(std::int32_t number);
 /// Number of bytes before the terminating zero.
 std::int32_t GetTextLength(const Text& text);
 
+/// True when `a` and `b` hold the same bytes once A-Z are read as a-z; no other byte folds.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+/// "#引号" in GBK: in a marker or a pattern that allows it, it stands for one double quote.
+inline constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
+
 /// 1-based position of `find` in `text` at or after `start`, or -1. A start below 1 means 1.
 /// Candidates step one byte, or two over a byte with its high bit set; the pairing begins at
 /// the start. With caseInsensitive, A-Z equal a-z on both sides wherever they stand. An empty

@@ -13,6 +13,7 @@
 #include "core/runtime_error.h"
 #include "gui/form_window.h"
 #include "gui/runtime_state.h"
+#include "regexp/regexp.h"
 
 namespace gui {
 namespace detail {
@@ -155,6 +156,7 @@ void InitializeRuntime(std::span<const WindowDefinition> windows) {
     state.definitions.assign(windows.begin(), windows.end());
     QGuiApplication::setQuitOnLastWindowClosed(false);
     detail::InstallFontSubstitutions();
+    regexp::RegisterEngineClass();
     detail::InitializeOleForGuiThread();
 }
 

@@ -8,37 +8,17 @@
 namespace gui::detail {
 
 QString ToQString(const core::Text& text) {
-    const std::string_view bytes = text.Bytes();
-    if (bytes.empty()) {
+    const std::u16string unicode = codepage::GbkToUtf16(text.Bytes());
+    if (unicode.empty()) {
         return {};
     }
-    const int length = static_cast<int>(bytes.size());
-    const int units = codepage::MultiByteToWideChar(codepage::kGbk, 0, bytes.data(), length, nullptr, 0);
-    if (units <= 0) {
-        return {};
-    }
-    QString result(units, QChar());
-    const int written = codepage::MultiByteToWideChar(codepage::kGbk, 0, bytes.data(), length,
-                                                      reinterpret_cast<char16_t*>(result.data()), units);
-    result.truncate(written);
-    return result;
+    return QString(reinterpret_cast<const QChar*>(unicode.data()), static_cast<qsizetype>(unicode.size()));
 }
 
 core::Text ToText(const QString& string) {
-    if (string.isEmpty()) {
-        return core::Text::Empty();
-    }
-    const auto* units = reinterpret_cast<const char16_t*>(string.utf16());
-    const int length = static_cast<int>(string.size());
-    const int size = codepage::WideCharToMultiByte(codepage::kGbk, 0, units, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) {
-        return core::Text::Empty();
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    const int written =
-        codepage::WideCharToMultiByte(codepage::kGbk, 0, units, length, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<std::size_t>(written > 0 ? written : 0));
-    return core::Text(std::move(bytes));
+    std::string bytes = codepage::Utf16ToGbk(
+        std::u16string_view(reinterpret_cast<const char16_t*>(string.utf16()), static_cast<std::size_t>(string.size())));
+    return bytes.empty() ? core::Text::Empty() : core::Text(std::move(bytes));
 }
 
 } // namespace gui::detail

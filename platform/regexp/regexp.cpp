@@ -13,6 +13,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include "codepage/codepage.h"
 #include "com/com.h"
 
 namespace regexp {
@@ -61,8 +62,9 @@ pcre2_jit_stack* TakeJitStack() {
     return pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+using codepage::IsHighSurrogate;
+using codepage::IsLowSurrogate;
+using codepage::IsSurrogate;
 
 // PCRE2 runs unchecked after this one pass, so a lone surrogate must never reach it.
 bool IsValidUtf16(std::u16string_view string) {
@@ -74,7 +76,7 @@ bool IsValidUtf16(std::u16string_view string) {
         if (i + kBlock <= string.size()) {
             unsigned surrogates = 0;
             for (std::size_t k = 0; k < kBlock; ++k) {
-                surrogates |= (string[i + k] & 0xF800) == 0xD800;
+                surrogates |= IsSurrogate(string[i + k]);
             }
             if (surrogates == 0) {
                 i += kBlock;
@@ -476,12 +478,10 @@ private:
     std::unique_ptr<pcre2_match_context, MatchContextFree> matchContext_;
 };
 
-[[maybe_unused]] const bool registeredAtStart = (RegisterEngineClass(), true);
-
 } // namespace
 
 void RegisterEngineClass() {
-    com::RegisterClass(kProgId, [] { return com::MakeObject<Engine>(); });
+    com::RegisterClass(com::kRegExpProgId, [] { return com::MakeObject<Engine>(); });
 }
 
 } // namespace regexp

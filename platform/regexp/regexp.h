@@ -2,16 +2,12 @@
 // Engine: IgnoreCase, Multiline, Global, Pattern; Execute(subject) gives a match collection
 // (Count, Item from 0) of matches (Value, FirstIndex in UTF-16 units, SubMatches with Count and
 // Item); Replace(subject, replacement) understands $1..$99, $&, $`, $' and $$.
-// This library registers the class when the program starts: link it whole.
 #pragma once
-
-#include <string_view>
 
 namespace regexp {
 
-inline constexpr std::string_view kProgId = "VBScript.RegExp";
-
-/// Registers the engine class under kProgId (again, if a test replaced it).
+/// Registers the engine class under com::kRegExpProgId, replacing what stood there. The
+/// runtime calls it at start; a test that creates the engine by its ProgID calls it first.
 void RegisterEngineClass();
 
 } // namespace regexp

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/case_name.h"
@@ -280,6 +281,44 @@ TEST(CodepageWhole, EveryCodePointRoundTripsThroughUtf8) {
     ASSERT_EQ(back.size(), expected.size());
     const auto mismatch = std::mismatch(back.begin(), back.end(), expected.begin());
     EXPECT_TRUE(mismatch.first == back.end()) << "first difference at unit " << (mismatch.first - back.begin());
+}
+
+// ---- The pair GbkToUtf16 / Utf16ToGbk: what the routines give, with a leading ASCII run
+// converted without the code page; each case puts one where a split could go wrong ----
+
+struct PairCase {
+    const char* name;
+    std::string_view gbk;
+    std::u16string_view utf16;
+};
+
+void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
+
+class GbkPairTest : public testing::TestWithParam<PairCase> {};
+
+TEST_P(GbkPairTest, ConvertsBothWays) {
+    EXPECT_EQ(codepage::GbkToUtf16(GetParam().gbk), GetParam().utf16);
+    EXPECT_EQ(codepage::Utf16ToGbk(GetParam().utf16), GetParam().gbk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GbkPairTest,
+    testing::Values(PairCase{"Empty", "", u""},
+                    PairCase{"ChineseFirst", "\xD6\xD0\xCE\xC4" "ab", u"中文ab"},
+                    PairCase{"AsciiOnlyLongerThanABlock", "http://127.0.0.1:8080/download/12345/a.zip",
+                             u"http://127.0.0.1:8080/download/12345/a.zip"},
+                    PairCase{"ChineseAfterAMoreThanABlockOfAscii", "0123456789abcdefg\xD6\xD0" "z",
+                             u"0123456789abcdefg中z"},
+                    PairCase{"PairWithAnAsciiTrailByte", "ab\x81\x40" "cd", u"ab\u4E02cd"},
+                    PairCase{"EuroAfterAscii", "a\x80", u"a\u20AC"},
+                    PairCase{"ZerosPassAsZeros", std::string_view("a\0\xD6\xD0\0", 5), std::u16string_view(u"a\0中\0", 4)}),
+    test_support::CaseName);
+
+TEST(GbkPair, SubstitutesAfterAscii) {
+    EXPECT_EQ(codepage::Utf16ToGbk(u"ab\u0E01"), "ab?");
+    EXPECT_EQ(codepage::Utf16ToGbk(std::u16string(u"ab") + char16_t{0xD800}), "ab?");
+    EXPECT_EQ(codepage::GbkToUtf16("abcdefghij\xFF"), u"abcdefghij\uFFFD");
+    EXPECT_EQ(codepage::GbkToUtf16("abcdefghij\x81"), u"abcdefghij\uFFFD");
 }
 
 } // namespace

@@ -201,36 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Object", Variant(com::MakeObject<Sample>()), "", true}),
     test_support::CaseName);
 
-// ASCII runs convert without the code page; each case puts one where a split could go wrong.
-struct RoundTripCase {
-    const char* name;
-    std::string_view gbk;
-    std::u16string_view string;
-};
-
-class TextRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(TextRoundTripTest, TextBecomesUtf16AndBack) {
-    const core::Text gbk(GetParam().gbk);
-    EXPECT_EQ(com::TextToString(gbk), GetParam().string);
-    EXPECT_EQ(com::StringToText(GetParam().string), gbk);
+TEST(TextToUtf16, ConvertsGbkAndGivesTheEmptyStringForAMissingText) {
+    EXPECT_EQ(com::TextToString(core::Text("\xD6\xD0\xCE\xC4" "ab")), u"中文ab");
+    EXPECT_EQ(com::TextToString(core::Text()), u"");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextRoundTripTest,
-    ::testing::Values(RoundTripCase{"ChineseFirst", "\xD6\xD0\xCE\xC4" "ab", u"中文ab"},
-                      RoundTripCase{"AsciiOnlyLongerThanABlock", "http://127.0.0.1:8080/download/12345/a.zip",
-                                    u"http://127.0.0.1:8080/download/12345/a.zip"},
-                      RoundTripCase{"ChineseAfterAMoreThanABlockOfAscii", "0123456789abcdefg\xD6\xD0" "z",
-                                    u"0123456789abcdefg中z"},
-                      RoundTripCase{"PairWithAnAsciiTrailByte", "ab\x81\x40" "cd", u"ab\u4E02cd"},
-                      RoundTripCase{"EuroAfterAscii", "a\x80", u"a\u20AC"}),
-    test_support::CaseName);
-
-TEST(TextFromUtf16, StopsAtAZeroUnitAndSubstitutesAfterAscii) {
+// A zero unit ends the text, as it ends every text.
+TEST(TextFromUtf16, StopsAtAZeroUnit) {
     EXPECT_EQ(com::StringToText(std::u16string_view(u"abc\0def", 7)).Bytes(), "abc");
-    EXPECT_EQ(com::StringToText(u"ab\u0E01").Bytes(), "ab?");
-    EXPECT_EQ(com::StringToText(std::u16string(u"ab") + char16_t{0xD800}).Bytes(), "ab?");
 }
 
 TEST(VariantConversion, IntegersRoundRealsHalfToEvenAndRefuseWhatDoesNotFit) {

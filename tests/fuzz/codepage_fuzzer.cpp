@@ -2,12 +2,14 @@
 // and room. Each output buffer is allocated at exactly its room and filled twice, with two
 // patterns, to tell written from untouched: nothing is written beyond the room; the size query's
 // count is what the conversion writes; with too little room the conversion gives 0 after writing
-// the whole characters that fit; valid UTF-8 and UTF-16 survive the round trip through each other.
+// the whole characters that fit; valid UTF-8 and UTF-16 survive the round trip through each other;
+// GbkToUtf16 and Utf16ToGbk give exactly what the routines give in 936.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codepage/codepage.h"
@@ -33,6 +35,8 @@ std::uint32_t PickCodePage(FuzzedDataProvider& data) {
 bool IsServed(std::uint32_t codePage) {
     return codePage == codepage::kSystemDefault || codePage == codepage::kGbk || codePage == kUtf8;
 }
+
+bool IsGbk(std::uint32_t codePage) { return codePage == codepage::kSystemDefault || codePage == codepage::kGbk; }
 
 // Room for the conversion, mostly around the count that the query gave.
 int PickRoom(FuzzedDataProvider& data, int needed) {
@@ -136,9 +140,13 @@ void FuzzDecode(FuzzedDataProvider& data, std::uint32_t codePage, bool terminate
     }
     CheckConversion<char16_t>(convert, needed, full, PickRoom(data, needed), codePage);
 
+    const std::size_t read = terminated ? std::strlen(bytes.data()) + 1 : bytes.size();
+    if (IsGbk(codePage)) {
+        FUZZ_CHECK(codepage::GbkToUtf16(std::string_view(bytes.data(), read)) == full);
+    }
+
     // A UTF-8 decoding without substitutes came from valid UTF-8, which comes back unchanged.
     if (codePage == kUtf8 && needed > 0 && full.find(u'\xFFFD') == std::u16string::npos) {
-        const std::size_t read = terminated ? std::strlen(bytes.data()) + 1 : bytes.size();
         std::string back(read, '\0');
         const int count = codepage::WideCharToMultiByte(kUtf8, 0, full.data(), needed, back.data(),
                                                         static_cast<int>(read), nullptr, nullptr);
@@ -168,8 +176,12 @@ void FuzzEncode(FuzzedDataProvider& data, std::uint32_t codePage, bool terminate
     }
     CheckConversion<char>(convert, needed, full, PickRoom(data, needed), codePage);
 
-    // Valid UTF-16 comes back unchanged from UTF-8.
     const std::u16string read = terminated ? units.substr(0, units.find(u'\0') + 1) : units;
+    if (IsGbk(codePage)) {
+        FUZZ_CHECK(codepage::Utf16ToGbk(read) == full);
+    }
+
+    // Valid UTF-16 comes back unchanged from UTF-8.
     if (codePage == kUtf8 && needed > 0 && IsValidUtf16(read)) {
         std::u16string back(read.size(), u'\0');
         const int count = codepage::MultiByteToWideChar(kUtf8, 0, full.data(), needed, back.data(),

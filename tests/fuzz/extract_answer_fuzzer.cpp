@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "fuzz_check.h"
 #include "regex/regex_object.h"
+#include "regexp/regexp.h"
 #include "text/code_page_conversion.h"
 #include "text/text_between.h"
 
@@ -84,6 +85,11 @@ std::vector<std::string> QuotedRuns(std::string_view links) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    regexp::RegisterEngineClass();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     // What HttpReadFile gives: the body's bytes, missing when none arrived.

@@ -16,6 +16,7 @@
 #include "com/com.h"
 #include "fuzz_check.h"
 #include "regex/regex_object.h"
+#include "regexp/regexp.h"
 
 namespace {
 
@@ -219,6 +220,11 @@ void CheckMatch(const regex::RegexObject& object, const Run& run, FuzzedDataProv
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    regexp::RegisterEngineClass();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     FuzzedDataProvider data(bytes, size);

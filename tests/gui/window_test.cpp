@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <string>
+
 #include "com/com.h"
 #include "runtime_fixture.h"
 
@@ -27,6 +29,19 @@ TEST_F(RuntimeTest, HoldsOneOleInitialisationOfTheGuiThread) {
     EXPECT_EQ(com::InitializationCount(), 1U);
     gui::testing::ResetRuntime();
     EXPECT_EQ(com::InitializationCount(), 0U);
+}
+
+TEST_F(RuntimeTest, RegistersTheEngineClassAtStart) {
+    com::RegisterClass(com::kRegExpProgId, nullptr);
+    com::ComObject engine;
+    ASSERT_FALSE(com::ComObjectCreate(engine, com::kRegExpProgId));
+    const gui::WindowDefinition again = TestWindow();
+    gui::InitializeRuntime({&again, 1});
+    ASSERT_TRUE(com::ComObjectCreate(engine, com::kRegExpProgId));
+    EXPECT_TRUE(com::ComWriteProperty(engine, "Pattern", com::Variant(std::u16string(u"b"))));
+    const com::Variant subject(std::u16string(u"abc"));
+    const com::ComObject matches = com::ComCallObjectMethod(engine, "Execute", {subject});
+    EXPECT_EQ(com::ComReadNumberProperty(matches, "Count"), 1.0);
 }
 
 TEST_F(RuntimeTest, WindowIsCentredOnTheScreenNotAtItsStoredPosition) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "regexp/regexp.h"
 #include "support/case_name.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct Event {
 class RegexObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        regexp::RegisterEngineClass();
         com::CoInitialize(nullptr);
         countBefore_ = com::InitializationCount();
     }

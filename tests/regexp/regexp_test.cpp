@@ -26,8 +26,9 @@ struct Settings {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        regexp::RegisterEngineClass();
         com::CoInitialize(nullptr);
-        ASSERT_TRUE(com::ComObjectCreate(engine_, regexp::kProgId));
+        ASSERT_TRUE(com::ComObjectCreate(engine_, com::kRegExpProgId));
     }
     void TearDown() override {
         com::ComObjectClear(engine_);
