@@ -27,7 +27,8 @@ using EndRoutine = void (*)();
 
 /// Loads the program's window definitions and binds their events to the handlers named there;
 /// installs the runtime-error box and the memory-exhausted fault; registers the platform's COM
-/// class (the regular-expression engine) and initialises OLE on the GUI thread. An unreadable definition is the runtime error "载入窗口模板数据段出错!".
+/// class (the regular-expression engine) and initialises OLE on the GUI thread. An unreadable
+/// definition is the runtime error "载入窗口模板数据段出错!".
 void InitializeRuntime(std::span<const WindowDefinition> windows);
 
 /// Appends `routine` to the end routines unless it already stands there.
