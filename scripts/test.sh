@@ -8,7 +8,13 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 # Qt wants a private runtime folder; test discovery runs Qt programs during the build too.
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/links-runtime.XXXXXX)}
+# One made here goes when the script ends, however it ends; one given is left alone.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/links-runtime.XXXXXX)
+  made_runtime_dir=$XDG_RUNTIME_DIR
+  trap 'rm -rf -- "$made_runtime_dir"' EXIT
+fi
+export XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 
 build_and_test() {

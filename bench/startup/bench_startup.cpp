@@ -1,5 +1,5 @@
-// Start-up of lingxi-links against a bare Qt window with the same picture, in the same run:
-// time from process start to the window's first frame on screen, and peak resident memory.
+// Start-up of lingxi-links against the same window written with plain Qt Widgets, in the same
+// run: time from process start to the window's first frame on screen, and peak resident memory.
 // Run by hand on an X server of its own, e.g.
 //   Xvfb :99 -screen 0 1366x768x24 -nolisten tcp &  DISPLAY=:99 bench_startup [rounds]
 #include <X11/Xlib.h>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -108,6 +109,19 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The ratio of each round's two samples, taken next to each other: how far one round strays.
+std::pair<double, double> RoundRatioRange(const std::vector<double>& program, const std::vector<double>& plain) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < program.size(); ++round) {
+        ratios.push_back(program[round] / plain[round]);
+    }
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    return {*lowest, *highest};
+}
+
+constexpr double kTimeGoal = 1.25;
+constexpr double kPeakGoal = 1.15;
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,29 +131,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display (set DISPLAY)\n");
         return 2;
     }
-    std::vector<double> programTimes, bareTimes, programPeaks, barePeaks;
+    std::vector<double> programTimes, plainTimes, programPeaks, plainPeaks;
     for (int round = 0; round < rounds; ++round) {
         // Alternate the order so that neither always runs on a warmer cache.
-        const bool bareFirst = round % 2 == 0;
+        const bool plainFirst = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
-            const bool bare = (turn == 0) == bareFirst;
-            const std::optional<Sample> sample = Measure(display, bare ? BARE_WINDOW : PROGRAM);
+            const bool plain = (turn == 0) == plainFirst;
+            const std::optional<Sample> sample = Measure(display, plain ? PLAIN_WINDOW : PROGRAM);
             if (!sample) {
-                std::fprintf(stderr, "%s showed no frame\n", bare ? BARE_WINDOW : PROGRAM);
+                std::fprintf(stderr, "%s showed no frame\n", plain ? PLAIN_WINDOW : PROGRAM);
                 return 1;
             }
-            (bare ? bareTimes : programTimes).push_back(sample->milliseconds);
-            (bare ? barePeaks : programPeaks).push_back(static_cast<double>(sample->peakKib));
+            (plain ? plainTimes : programTimes).push_back(sample->milliseconds);
+            (plain ? plainPeaks : programPeaks).push_back(static_cast<double>(sample->peakKib));
         }
     }
     XCloseDisplay(display);
 
-    const double timeRatio = Median(programTimes) / Median(bareTimes);
-    const double peakRatio = Median(programPeaks) / Median(barePeaks);
+    const double timeRatio = Median(programTimes) / Median(plainTimes);
+    const double peakRatio = Median(programPeaks) / Median(plainPeaks);
+    const auto [timeLowest, timeHighest] = RoundRatioRange(programTimes, plainTimes);
+    const auto [peakLowest, peakHighest] = RoundRatioRange(programPeaks, plainPeaks);
     std::printf("rounds                  %d\n", rounds);
-    std::printf("first frame, median     lingxi-links %.1f ms   bare Qt %.1f ms   ratio %.2f (goal <= 1.30)\n",
-                Median(programTimes), Median(bareTimes), timeRatio);
-    std::printf("peak RSS, median        lingxi-links %.0f KiB  bare Qt %.0f KiB  ratio %.2f (goal <= 1.30)\n",
-                Median(programPeaks), Median(barePeaks), peakRatio);
-    return timeRatio <= 1.3 && peakRatio <= 1.3 ? 0 : 1;
+    std::printf("first frame, median     lingxi-links %.1f ms   plain Qt %.1f ms   ratio %.2f (goal <= %.2f)"
+                "   rounds %.2f-%.2f\n",
+                Median(programTimes), Median(plainTimes), timeRatio, kTimeGoal, timeLowest, timeHighest);
+    std::printf("peak RSS, median        lingxi-links %.0f KiB  plain Qt %.0f KiB  ratio %.2f (goal <= %.2f)"
+                "   rounds %.2f-%.2f\n",
+                Median(programPeaks), Median(plainPeaks), peakRatio, kPeakGoal, peakLowest, peakHighest);
+    return timeRatio <= kTimeGoal && peakRatio <= kPeakGoal ? 0 : 1;
 }

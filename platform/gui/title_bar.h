@@ -8,10 +8,16 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "gui/window_definition.h"
 
 namespace gui::detail {
+
+/// An icon over the bytes of an icon file that decodes each of its images the first time a
+/// size that image serves is asked for. It serves every size as a QIcon holding all the images
+/// would. The bytes must outlive it.
+QIcon LazyIconOf(std::span<const std::uint8_t> bytes);
 
 class TitleButton : public QAbstractButton {
 public:
@@ -24,7 +30,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    std::array<QPixmap, SkinPictures::StateCount> pictures_;
+    const QPixmap& Picture(SkinPictures::State state);
+
+    // Each state's picture file, decoded the first time the button is drawn in that state.
+    std::array<std::span<const std::uint8_t>, SkinPictures::StateCount> files_;
+    std::array<std::optional<QPixmap>, SkinPictures::StateCount> pictures_;
 };
 
 class TitleBar : public QWidget {

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMenu>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -13,11 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "link_command_fixture.h"
+#include "support/link_command_fixture.h"
+#include "support/list_window.h"
 
 namespace {
 
@@ -38,24 +36,13 @@ protected:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     }
 
-    QPoint RowCentre(int row) const { return list->visualRect(list->model()->index(row - 1, 1)).center(); }
-
-    void LeftPress(int row) const { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
-
     /// Right-clicks the row and chooses "复制链接" in the pop-up; the choice is delivered from
     /// the event loop afterwards. False when no pop-up opened.
-    bool RightClickAndChoose(int row) const {
-        auto opened = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [opened] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                *opened = true;
-                QTest::keyClick(menu, Qt::Key_Down);
-                QTest::keyClick(menu, Qt::Key_Return);
-            }
-        });
-        QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCentre(row));
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, RowCentre(row));
-        return *opened;
+    static bool RightClickAndChoose(int row) {
+        test_support::PopupDriver driver(&test_support::ChooseFirstItem);
+        driver.Arm();
+        RightClickRow(row);
+        return driver.opened;
     }
 
     static QString Clipboard() { return QGuiApplication::clipboard()->text(); }
@@ -155,7 +142,7 @@ TEST_F(CopyCommandTest, ExtractDuringTheWaitRefillsTheListWhileTheNoticeStays) {
         rowsAfterExtract = list->model()->rowCount();
         currentAfterExtract = CurrentRow();
         firstLinkAfterExtract = CellLink(1);
-        keyAfterExtract = gui::ReadUnitText(app::kLinkWindow, app::kLinksKeyLabel, gui::kPropertyText).Bytes();
+        keyAfterExtract = Label();
         noticeAfterExtract = status->text();
     });
     clock.start();

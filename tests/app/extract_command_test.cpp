@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "link_command_fixture.h"
 #include "support/case_name.h"
+#include "support/link_command_fixture.h"
+#include "support/list_window.h"
 
 namespace {
 
@@ -23,36 +24,14 @@ using fixtures::Answer;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-/// One row of the list as the control kit gives it back: number cell, link cell (GBK bytes).
-using Row = std::pair<std::string, std::string>;
-
-/// The rows numbered from 1 that `links` should give.
-std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
-    std::vector<Row> rows;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        rows.emplace_back(std::to_string(i + 1), links[i]);
-    }
-    return rows;
-}
+using test_support::NumberedRows;
+using test_support::Row;
 
 /// LinkWindow loaded as the program loads it, and a service the setting points at.
 class ExtractCommandTest : public app_test::LinkCommandTest {
 protected:
     static void SetBox(gui::UnitId box, const std::string& gbk) {
         gui::WriteUnitProperty(app::kLinkWindow, box, gui::kPropertyText, core::Text(gbk));
-    }
-
-    static std::string Label() {
-        return std::string(gui::ReadUnitText(app::kLinkWindow, app::kLinksKeyLabel, gui::kPropertyText).Bytes());
-    }
-
-    std::vector<Row> Rows() const {
-        std::vector<Row> rows;
-        for (int row = 1; row <= list->model()->rowCount(); ++row) {
-            rows.emplace_back(Cell(row, app::kNumberColumn), Cell(row, app::kLinkColumn));
-        }
-        return rows;
     }
 
     /// The target of the one request the service has had.

@@ -7,6 +7,7 @@
 
 #include "link_window_fixture.h"
 #include "support/case_name.h"
+#include "support/list_window.h"
 
 namespace app_test {
 namespace {
@@ -26,28 +27,12 @@ protected:
         LinkWindowTest::TearDown();
     }
 
-    QPoint RowCentre(int row) { return list->visualRect(list->model()->index(row - 1, 1)).center(); }
-
-    void LeftPress(int row) { QTest::mousePress(list->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
-
     // Right-clicks the row; once the pop-up is open, `onPopup` acts on it.
     void RightClick(int row, std::function<void(QMenu&)> onPopup) {
-        QTimer::singleShot(0, [this, onPopup] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                popupTexts.clear();
-                for (const QAction* action : menu->actions()) {
-                    popupTexts << action->text();
-                }
-                onPopup(*menu);
-            }
-        });
-        QTest::mousePress(list->viewport(), Qt::RightButton, {}, RowCentre(row));
-        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, RowCentre(row));
-    }
-
-    static void Choose(QMenu& menu) {
-        QTest::keyClick(&menu, Qt::Key_Down);
-        QTest::keyClick(&menu, Qt::Key_Return);
+        test_support::PopupDriver driver(std::move(onPopup));
+        driver.Arm();
+        RightClickRow(row);
+        popupTexts = driver.texts;
     }
 
     QLabel* status = nullptr;
@@ -82,7 +67,7 @@ TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
         }
     });
     sampler.start(20);
-    RightClick(c.rightClickedRow, &LinkMenuTest::Choose);
+    RightClick(c.rightClickedRow, &test_support::ChooseFirstItem);
     EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
     EXPECT_EQ(status->text(), QString()); // the choice arrives once the pop-up has closed
     QCoreApplication::processEvents();    // runs the copy with its wait
@@ -147,7 +132,7 @@ protected:
 TEST_F(NoCurrentRowTest, ChoosingCopyOverRowsWithNoneCurrentCopiesNothing) {
     gui::WriteUnitProperty(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow, 0);
     ASSERT_EQ(CurrentRow(), 0);
-    RightClick(2, &LinkMenuTest::Choose);
+    RightClick(2, &test_support::ChooseFirstItem);
     EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
     QCoreApplication::processEvents(); // delivers the choice
     ExpectNothingCopied();

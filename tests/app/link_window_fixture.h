@@ -11,6 +11,7 @@
 #include "gui/control_kit.h"
 #include "gui/runtime.h"
 #include "gui/testing.h"
+#include "support/list_window.h"
 
 namespace app_test {
 
@@ -40,7 +41,7 @@ protected:
     }
 };
 
-class LinkWindowTest : public ::testing::Test {
+class LinkWindowTest : public ::testing::Test, protected test_support::ListHelpers<app::kLinkWindow, app::kLinkList> {
 protected:
     void SetUp() override {
         qApp->installEventFilter(&watcher);
@@ -61,10 +62,6 @@ protected:
             gui::exui_zhiwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, 1, core::ToText(row));
             gui::exui_zhiwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, 2, core::Text(link));
         }
-    }
-
-    std::int32_t CurrentRow() {
-        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
     }
 
     FirstSightWatcher watcher;

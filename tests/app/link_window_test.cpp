@@ -1,7 +1,12 @@
 // LinkWindow as the user first sees it: its units, the list's columns, the picture.
+#include <QAbstractButton>
+#include <QBuffer>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -108,6 +113,96 @@ TEST_F(LinkWindowTest, PasswordIsShownAsTyped) {
     EXPECT_EQ(password->displayText(), QStringLiteral("ab12"));
     EXPECT_EQ(gui::ReadUnitText(app::kLinkWindow, app::kPasswordEdit, gui::kPropertyText), core::Text("ab12"));
 }
+
+// ---- The title bar draws its pictures as they were made ---------------------------------------
+
+// Every image of the icon file put into one QIcon: what the window icon must draw like.
+QIcon WholeIconFile() {
+    const std::span<const std::uint8_t> file = resources::WindowIcon();
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QIcon icon;
+    for (int index = 0; index < reader.imageCount() && reader.jumpToImage(index); ++index) {
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
+QImage Painted(const QIcon& icon, QSize size, QIcon::Mode mode) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+    return image;
+}
+
+// The title bar paints the window icon at 16; the window manager may take any size.
+TEST_F(LinkWindowTest, WindowIconDrawsEverySizeAsTheWholeIconFileWould) {
+    const QIcon expected = WholeIconFile();
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    ASSERT_EQ(expected.availableSizes().size(), 4);
+    EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+    for (const int side : {8, 16, 20, 32, 40, 48, 64, 128, 200}) {
+        const QSize size(side, side);
+        EXPECT_EQ(icon.actualSize(size), expected.actualSize(size)) << side;
+        EXPECT_EQ(icon.pixmap(size).toImage(), expected.pixmap(size).toImage()) << side;
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            EXPECT_EQ(Painted(icon, size, mode), Painted(expected, size, mode)) << side << " mode " << mode;
+        }
+    }
+}
+
+struct TitleButtonCase {
+    const char* name;
+    const char* object;
+    bool maximised;
+    resources::TitleButton pictures;
+};
+
+void PrintTo(const TitleButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class TitleButtonTest : public LinkWindowTest, public ::testing::WithParamInterface<TitleButtonCase> {};
+
+TEST_P(TitleButtonTest, DrawsThePictureOfItsState) {
+    const TitleButtonCase& c = GetParam();
+    if (c.maximised) {
+        window->showMaximized();
+    }
+    auto* button = window->findChild<QAbstractButton*>(QString::fromUtf8(c.object));
+    ASSERT_NE(button, nullptr);
+    const auto expected = [button](std::span<const std::uint8_t> file) {
+        QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(button->palette().color(QPalette::Window));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(image.rect(), QImage::fromData(file.data(), static_cast<int>(file.size())));
+        return image;
+    };
+    const auto drawn = [button] {
+        return button->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    using resources::ButtonState;
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    EXPECT_EQ(drawn(), expected(resources::TitleButtonPicture(c.pictures, ButtonState::Normal)));
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    EXPECT_EQ(drawn(), expected(resources::TitleButtonPicture(c.pictures, ButtonState::Hover)));
+    button->setDown(true);
+    EXPECT_EQ(drawn(), expected(resources::TitleButtonPicture(c.pictures, ButtonState::Pressed)));
+    button->setDown(false);
+    button->setAttribute(Qt::WA_UnderMouse, false);
+    EXPECT_EQ(drawn(), expected(resources::TitleButtonPicture(c.pictures, ButtonState::Normal)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, TitleButtonTest,
+    ::testing::Values(TitleButtonCase{"Minimise", "minimise", false, resources::TitleButton::Minimise},
+                      TitleButtonCase{"Maximise", "maximise", false, resources::TitleButton::Maximise},
+                      TitleButtonCase{"RestoreOnceMaximised", "maximise", true, resources::TitleButton::Restore},
+                      TitleButtonCase{"Close", "close", false, resources::TitleButton::Close}),
+    test_support::CaseName);
 
 TEST(LinkWindowDefinitionTest, MenuIsCopyLinkInsideTheHiddenMenuItem) {
     const auto& menu = app::LinkWindowDefinition().menu;

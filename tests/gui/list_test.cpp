@@ -4,6 +4,7 @@
 
 #include "runtime_fixture.h"
 #include "support/case_name.h"
+#include "support/list_window.h"
 
 namespace gui_test {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class ListTest : public RuntimeTest {
+class ListTest : public RuntimeTest, protected test_support::ListHelpers<kWindow, kList> {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
@@ -20,8 +21,6 @@ protected:
         Log().clear();
     }
 
-    std::int32_t CurrentRow() { return gui::ReadUnitInteger(kWindow, kList, gui::kPropertyCurrentRow); }
-
     void AddRows(int count) {
         for (int row = 1; row <= count; ++row) {
             ASSERT_EQ(gui::exui_jiaruxiangmu_SuperlistboxEx(kWindow, kList), row);
@@ -29,10 +28,6 @@ protected:
             gui::exui_zhiwenben_SuperlistboxEx(kWindow, kList, row, 1, core::Text(number));
             gui::exui_zhiwenben_SuperlistboxEx(kWindow, kList, row, 2, core::Text("http://x/" + number));
         }
-    }
-
-    QPoint RowCentre(int row) {
-        return list->visualRect(list->model()->index(row - 1, 1)).center();
     }
 
     QTreeView* list = nullptr;

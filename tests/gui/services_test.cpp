@@ -6,49 +6,22 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <functional>
 
 #include "runtime_fixture.h"
+#include "support/list_window.h"
 
 namespace gui_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// Runs `act` on the pop-up once it is open, and notes what the pop-up looked like.
-struct PopupDriver {
-    explicit PopupDriver(std::function<void(QMenu&)> action) : act(std::move(action)) {}
-
-    std::function<void(QMenu&)> act;
-    QStringList texts;
-    QPoint position;
-    bool opened = false;
-
-    void Arm() {
-        QTimer::singleShot(0, [this] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            opened = true;
-            position = menu->pos();
-            for (const QAction* action : menu->actions()) {
-                texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-            }
-            act(*menu);
-        });
-    }
-};
+using test_support::PopupDriver;
 
 using PopupMenuTest = RuntimeTest;
 
 TEST_F(PopupMenuTest, ChosenItemIsDeliveredAfterThePopupHasClosed) {
     Log().clear();
-    PopupDriver driver([](QMenu& menu) {
-        QTest::keyClick(&menu, Qt::Key_Down);
-        QTest::keyClick(&menu, Qt::Key_Return);
-    });
+    PopupDriver driver(&test_support::ChooseFirstItem);
     driver.Arm();
     gui::PopupMenu(kWindow, kMenu, 100, 120);
     ASSERT_TRUE(driver.opened);

@@ -15,40 +15,25 @@
 #include <utility>
 #include <vector>
 
-#include "app/link_command_fixture.h"
 #include "app/link_window.h"
 #include "fixtures/link_test_service.h"
 #include "gui/control_kit.h"
 #include "gui/runtime.h"
 #include "gui/testing.h"
 #include "http/http_read_file.h"
+#include "support/link_command_fixture.h"
+#include "support/list_window.h"
 
 namespace hostile_test {
 
-/// One row of the list as the control kit gives it back: number cell, link cell (GBK bytes).
-using Row = std::pair<std::string, std::string>;
+using test_support::NumberedRows;
+using test_support::Row;
 
 class HostileServiceTest : public app_test::LinkCommandTest {
 protected:
     void TearDown() override {
         http::SetDefaultHttpReadOptions(http::HttpReadOptions{});
         LinkCommandTest::TearDown();
-    }
-
-    static std::string Label() {
-        return std::string(gui::ReadUnitText(app::kLinkWindow, app::kLinksKeyLabel, gui::kPropertyText).Bytes());
-    }
-
-    int RowCount() const { return list->model()->rowCount(); }
-
-    static Row RowAt(std::int32_t row) { return {Cell(row, app::kNumberColumn), Cell(row, app::kLinkColumn)}; }
-
-    std::vector<Row> Rows() const {
-        std::vector<Row> rows;
-        for (int row = 1; row <= RowCount(); ++row) {
-            rows.push_back(RowAt(row));
-        }
-        return rows;
     }
 
     /// The window still answers after a press: a zero timer fires, and a press against a good
@@ -64,16 +49,6 @@ protected:
         EXPECT_THAT(Rows(), ::testing::ElementsAre(Row("1", "http://h/ok1"), Row("2", "http://h/ok2")));
         EXPECT_EQ(CurrentRow(), 1);
     }
-
 };
-
-/// The numbered rows that `links` should give.
-inline std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
-    std::vector<Row> rows;
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        rows.emplace_back(std::to_string(i + 1), links[i]);
-    }
-    return rows;
-}
 
 } // namespace hostile_test

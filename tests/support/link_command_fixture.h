@@ -18,10 +18,11 @@
 #include "gui/control_kit.h"
 #include "gui/runtime.h"
 #include "gui/testing.h"
+#include "support/list_window.h"
 
 namespace app_test {
 
-class LinkCommandTest : public ::testing::Test {
+class LinkCommandTest : public ::testing::Test, protected test_support::ListHelpers<app::kLinkWindow, app::kLinkList> {
 protected:
     void SetUp() override {
         service = std::make_unique<fixtures::LinkTestService>();
@@ -52,14 +53,8 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static std::int32_t CurrentRow() {
-        return gui::ReadUnitInteger(app::kLinkWindow, app::kLinkList, gui::kPropertyCurrentRow);
-    }
-
-    /// A cell of the list as the control kit gives it back (GBK bytes); rows count from 1.
-    static std::string Cell(int row, std::int32_t column) {
-        return std::string(gui::exui_quwenben_SuperlistboxEx(app::kLinkWindow, app::kLinkList, row, column).Bytes());
-    }
+    /// What LinksKeyLabel shows (GBK bytes).
+    static std::string Label() { return UnitText(app::kLinksKeyLabel); }
 
     std::unique_ptr<fixtures::LinkTestService> service;
     QTreeView* list = nullptr;
