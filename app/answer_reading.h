@@ -20,7 +20,7 @@ struct AnswerReading {
 
 /// Reads the body of the service's answer (missing when none arrived). `regexObject` runs the
 /// link pattern and keeps that run; it is the caller's, so that COM is initialised by whoever
-/// owns the press.
+/// owns the press. Each copy of the answer is let go of as soon as the next one exists.
 AnswerReading ReadAnswer(regex::RegexObject& regexObject, core::ByteArray body);
 
 } // namespace app
