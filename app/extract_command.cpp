@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/answer_reading.h"
 #include "app/link_service.h"
 #include "app/link_window.h"
 #include "core/text.h"
@@ -9,18 +10,9 @@
 #include "gui/runtime.h"
 #include "http/http_read_file.h"
 #include "regex/regex_object.h"
-#include "text/code_page_conversion.h"
-#include "text/text_between.h"
 
 namespace app {
 namespace {
-
-// The answer is read with exact byte markers and one pattern; there is no JSON reader.
-const core::Text kNameStart(R"("links":{")");
-const core::Text kNameEnd(R"(":[)");
-const core::Text kLinksStart(R"(":[)");
-const core::Text kLinksEnd("]}}");
-const core::Text kLinkPattern("\"(.*?)\"");
 
 // A missing result reaches the window as the empty text, so the unit shows nothing.
 core::Text PresentOrEmpty(core::Text text) { return text.IsMissing() ? core::Text::Empty() : std::move(text); }
@@ -40,26 +32,17 @@ void OnExtractClicked() {
             {baseAddress.Bytes(), "/sharelinks?shareurl=", shareUrl.Bytes(), "&pass=", password.Bytes()});
     }
 
-    core::Text answer;
-    {
-        const core::ByteArray body = http::HttpReadFile(requestAddress);
-        answer = text::Utf8ToGbk(core::ToText(body));
-    }
+    AnswerReading reading = ReadAnswer(regexObject, http::HttpReadFile(requestAddress));
 
     // Written on every press, before any row, so the label never keeps an earlier answer's name.
-    gui::WriteUnitProperty(kLinkWindow, kLinksKeyLabel, gui::kPropertyText,
-                           PresentOrEmpty(text::TextBetween(answer, kNameStart, kNameEnd)));
+    gui::WriteUnitProperty(kLinkWindow, kLinksKeyLabel, gui::kPropertyText, PresentOrEmpty(std::move(reading.name)));
 
-    // The first `":[` of the whole answer opens the links, whether or not the name was found.
-    const core::Text linksText = text::TextBetween(answer, kLinksStart, kLinksEnd);
-    regexObject.Create(kLinkPattern, linksText);
-    const std::int32_t count = regexObject.MatchCount();
-    for (std::int32_t i = 1; i <= count; ++i) {
+    for (core::Text& link : reading.links) {
         const std::int32_t row = gui::exui_jiaruxiangmu_SuperlistboxEx(kLinkWindow, kLinkList);
         gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kNumberColumn,
                                            PresentOrEmpty(core::ToText(row)));
-        gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kLinkColumn,
-                                           PresentOrEmpty(regexObject.SubmatchText(i, 1)));
+        // The cell keeps a copy of its own; this one goes at once.
+        gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kLinkColumn, PresentOrEmpty(std::move(link)));
     }
     gui::exui_zhixuanzhong_SuperlistboxEx(kLinkWindow, kLinkList, 1, true);
 }

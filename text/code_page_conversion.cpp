@@ -104,4 +104,10 @@ core::Text Utf8ToGbk(const core::Text& text) {
     return EncodeFromWide(DecodeToWide(text), codepage::kGbk);
 }
 
+core::Text Utf8ToGbk(core::Text&& text) {
+    const core::ByteArray wide = DecodeToWide(text);
+    text = core::Text();
+    return EncodeFromWide(wide, codepage::kGbk);
+}
+
 } // namespace text

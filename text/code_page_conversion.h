@@ -26,5 +26,8 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
 
 /// A UTF-8 text as GBK; missing for a missing text.
 core::Text Utf8ToGbk(const core::Text& text);
+/// The same, letting go of the UTF-8 text once it is decoded: a large text is then never held
+/// together with both the UTF-16 array and the GBK buffer.
+core::Text Utf8ToGbk(core::Text&& text);
 
 } // namespace text

@@ -1,6 +1,7 @@
 // A press of "提取" from the click to the rows listed, against the test link service on
-// loopback, and the same work done directly with libcurl, iconv, PCRE2 and a plain Qt model.
-// Prints the two ratios the extract command is held to at the end.
+// loopback, and the same work done directly with libcurl, iconv, PCRE2 and a plain Qt model;
+// then the reading of the answer alone (ReadAnswer) against its direct part. Prints the two
+// ratios the extract command is held to at the end, and how the reading alone compares.
 #define PCRE2_CODE_UNIT_WIDTH 16
 
 #include <QApplication>
@@ -25,15 +26,20 @@
 #include <utility>
 #include <vector>
 
+#include "app/answer_reading.h"
 #include "app/link_window.h"
 #include "fixtures/link_test_service.h"
 #include "gui/runtime.h"
 #include "gui/testing.h"
+#include "regex/regex_object.h"
+#include "regexp/regexp.h"
 
 namespace {
 
 constexpr const char* kPressName = "ExtractPress";
 constexpr const char* kDirectName = "DirectLibraries";
+constexpr const char* kReadName = "ReadAnswer";
+constexpr const char* kReadDirectName = "ReadDirectly";
 
 fixtures::LinkTestService& Service() {
     static fixtures::LinkTestService service;
@@ -41,14 +47,16 @@ fixtures::LinkTestService& Service() {
 }
 
 // Each size's answer is made once; the service hands the same body to every request.
-void AnswerWithLinks(std::int64_t count) {
+const std::string& BodyWithLinks(std::int64_t count) {
     static std::map<std::int64_t, std::string> bodies;
     auto [place, made] = bodies.try_emplace(count);
     if (made) {
         place->second = fixtures::ShareLinksBody("a.zip", static_cast<int>(count), Service().Port());
     }
-    Service().SetAnswer(fixtures::Answer::Body(200, place->second));
+    return place->second;
 }
+
+void AnswerWithLinks(std::int64_t count) { Service().SetAnswer(fixtures::Answer::Body(200, BodyWithLinks(count))); }
 
 // ---- The press, through the real window ------------------------------------------------------
 
@@ -192,43 +200,56 @@ struct DirectWindow {
     }
 };
 
+// The reading done directly: the name and the links as a program written straight on iconv and
+// PCRE2 would find them, ready for a Qt model.
+struct DirectReading {
+    QString name;
+    std::vector<QString> links;
+};
+
+DirectReading ReadDirectly(std::string_view body) {
+    const PCRE2_SPTR16 pattern = reinterpret_cast<PCRE2_SPTR16>(u"\"(.*?)\"");
+    // Compiled on every reading, as the press makes a fresh engine each time.
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const std::unique_ptr<pcre2_code, CodeCleanup> code(pcre2_compile(
+        pattern, PCRE2_ZERO_TERMINATED, PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &errorOffset, nullptr));
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+    const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    DirectReading reading;
+    const std::string gbk = Convert("CP936", "UTF-8", body);
+    {
+        const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\"links\":{\"", "\":["));
+        reading.name = QString::fromStdU16String(
+            std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2));
+    }
+    const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\":[", "]}}"));
+    const auto* subject = reinterpret_cast<PCRE2_SPTR16>(wide.data());
+    const PCRE2_SIZE length = wide.size() / 2;
+    PCRE2_SIZE offset = 0;
+    std::uint32_t options = 0;
+    while (offset <= length && pcre2_match(code.get(), subject, length, offset, options, match.get(), nullptr) > 0) {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
+        reading.links.emplace_back(reinterpret_cast<const QChar*>(subject + ovector[2]),
+                                   static_cast<qsizetype>(ovector[3] - ovector[2]));
+        offset = ovector[1];
+        options = PCRE2_NO_UTF_CHECK;
+    }
+    return reading;
+}
+
 void BM_DirectLibraries(benchmark::State& state) {
     AnswerWithLinks(state.range(0));
     static DirectWindow window;
     const std::string address = Service().BaseAddress() + "/sharelinks?shareurl=a&pass=b";
-    const PCRE2_SPTR16 pattern = reinterpret_cast<PCRE2_SPTR16>(u"\"(.*?)\"");
 
     const auto press = [&] {
         window.model.Clear();
-        // Compiled on every press, as the press makes a fresh engine each time.
-        int error = 0;
-        PCRE2_SIZE errorOffset = 0;
-        const std::unique_ptr<pcre2_code, CodeCleanup> code(pcre2_compile(
-            pattern, PCRE2_ZERO_TERMINATED, PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_UTF, &error, &errorOffset, nullptr));
-        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-        const std::unique_ptr<pcre2_match_data, MatchDataCleanup> match(
-            pcre2_match_data_create_from_pattern(code.get(), nullptr));
-        const std::string gbk = Convert("CP936", "UTF-8", Fetch(address));
-        window.label.setText(QString::fromStdU16String(
-            [&] {
-                const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\"links\":{\"", "\":["));
-                return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size() / 2);
-            }()));
-        const std::string wide = Convert("UTF-16LE", "CP936", Between(gbk, "\":[", "]}}"));
-        const auto* subject = reinterpret_cast<PCRE2_SPTR16>(wide.data());
-        const PCRE2_SIZE length = wide.size() / 2;
-        PCRE2_SIZE offset = 0;
-        std::uint32_t options = 0;
-        std::vector<QString> links;
-        while (offset <= length && pcre2_match(code.get(), subject, length, offset, options, match.get(), nullptr) > 0) {
-            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
-            links.emplace_back(reinterpret_cast<const QChar*>(subject + ovector[2]),
-                               static_cast<qsizetype>(ovector[3] - ovector[2]));
-            offset = ovector[1];
-            options = PCRE2_NO_UTF_CHECK;
-        }
-        const auto found = static_cast<std::int64_t>(links.size());
-        window.model.Append(std::move(links));
+        DirectReading reading = ReadDirectly(Fetch(address));
+        window.label.setText(reading.name);
+        const auto found = static_cast<std::int64_t>(reading.links.size());
+        window.model.Append(std::move(reading.links));
         window.view.setCurrentIndex(window.model.index(0, 0));
         QApplication::processEvents();
         return found;
@@ -243,8 +264,41 @@ void BM_DirectLibraries(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- The reading alone, from the body's bytes to the name and the links --------------------
+
+void BM_ReadAnswer(benchmark::State& state) {
+    regexp::RegisterEngineClass(); // also when this runs without the window, which registers it
+    const std::string& body = BodyWithLinks(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming(); // the body as HttpReadFile hands it over
+        core::ByteArray bytes(body.data(), body.size());
+        state.ResumeTiming();
+        regex::RegexObject regexObject; // the press makes one per press
+        const app::AnswerReading reading = app::ReadAnswer(regexObject, std::move(bytes));
+        if (static_cast<std::int64_t>(reading.links.size()) != state.range(0)) {
+            state.SkipWithError("the reading did not find every link");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReadDirectly(benchmark::State& state) {
+    const std::string& body = BodyWithLinks(state.range(0));
+    for (auto _ : state) {
+        const DirectReading reading = ReadDirectly(body);
+        if (static_cast<std::int64_t>(reading.links.size()) != state.range(0)) {
+            state.SkipWithError("the direct reading did not find every link");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_ExtractPress)->Name(kPressName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_DirectLibraries)->Name(kDirectName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ReadAnswer)->Name(kReadName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ReadDirectly)->Name(kReadDirectName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 // Collects the seconds per press and prints the goals against them once every run is in.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -291,6 +345,13 @@ public:
             const double overhead = press10k / direct10k;
             std::printf("press against the libraries directly, 10,000 links: %.2fx (goal at most 2.00x) %s\n",
                         overhead, overhead <= 2.0 ? "met" : "MISSED");
+        }
+        for (const int links : {10000, 100000}) {
+            const double read = time(kReadName, links);
+            const double readDirect = time(kReadDirectName, links);
+            if (read > 0 && readDirect > 0) {
+                std::printf("reading alone against its direct part, %d links: %.2fx\n", links, read / readDirect);
+            }
         }
     }
 

@@ -70,15 +70,22 @@ bool IsHttpAddress(const std::string& url) {
     return name == "http" || name == "https";
 }
 
+struct Download {
+    std::vector<std::uint8_t> body;
+    std::size_t bodyLimit = 0;
+};
+
 size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) {
-    auto& body = *static_cast<std::vector<std::uint8_t>*>(userdata);
-    const size_t length = size * count;
+    auto& download = *static_cast<Download*>(userdata);
+    std::vector<std::uint8_t>& body = download.body;
+    // Taking fewer bytes than were handed over ends the transfer: past the limit nothing is kept.
+    const size_t kept = std::min(size * count, download.bodyLimit - body.size());
     try {
-        body.insert(body.end(), data, data + length);
+        body.insert(body.end(), data, data + kept);
     } catch (const std::bad_alloc&) {
-        core::RaiseRuntimeError(0, "分配 " + std::to_string(body.size() + length) + " 字节内存失败!");
+        core::RaiseRuntimeError(0, "分配 " + std::to_string(body.size() + kept) + " 字节内存失败!");
     }
-    return length;
+    return kept;
 }
 
 std::mutex defaultOptionsMutex;
@@ -116,7 +123,8 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
         return {};
     }
     CURL* const curl = handle.get();
-    std::vector<std::uint8_t> body;
+    Download download;
+    download.bodyLimit = options.bodyLimit;
     // 0 means "no limit" to libcurl, so a time-out is at least the smallest unit it takes.
     const long connectMs = static_cast<long>(std::max<std::int64_t>(1, options.connectTimeout.count()));
     const long stallSeconds = static_cast<long>(std::max<std::int64_t>(1, options.stallTimeout.count()));
@@ -137,16 +145,16 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
 
     // Whatever the outcome, the bytes that arrived are the result: a broken transfer gives
     // the part that came, a failure before the body gives none.
     curl_easy_perform(curl);
 
-    if (body.empty()) {
+    if (download.body.empty()) {
         return {};
     }
-    return core::ByteArray(std::move(body));
+    return core::ByteArray(std::move(download.body));
 }
 
 } // namespace http

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 #include "core/text.h"
 
 namespace http {
 
-/// How long a request may wait before it gives up; the defaults suit the real service.
+/// The most body bytes a request keeps, 128 MiB. A broken or hostile service could otherwise
+/// send until memory runs out; a million links take about 17 MB, and a press over a body of
+/// this size stays well under 1 GiB resident.
+inline constexpr std::size_t kBodyLimit = std::size_t{128} * 1024 * 1024;
+
+/// How long a request may wait and how much it keeps; the defaults suit the real service.
 struct HttpReadOptions {
     /// Longest wait for the connection to be made.
     std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
@@ -17,6 +23,9 @@ struct HttpReadOptions {
     /// stall but too slow to end would hold the caller without end; it is cut off here, and
     /// the bytes that came are the body.
     std::chrono::milliseconds totalTimeout = std::chrono::seconds(120);
+    /// Reading stops once the body has this many bytes; they are the body, as when the
+    /// transfer breaks off.
+    std::size_t bodyLimit = kBodyLimit;
 };
 
 /// The options HttpReadFile(address) uses: HttpReadOptions{} until set otherwise.
@@ -26,7 +35,7 @@ void SetDefaultHttpReadOptions(const HttpReadOptions& options);
 
 /// One synchronous HTTP/1.0 GET of `address` (GBK text, "http://" or "https://").
 /// Gives the body exactly as received whatever the status, the bytes that came when the
-/// transfer broke off, and a missing array when no body byte arrived. A missing, empty or
+/// transfer broke off or reached the body limit, and a missing array when no body byte arrived. A missing, empty or
 /// malformed address sends nothing and gives a missing array. The target ends before the first
 /// "#"; control bytes, spaces and bytes 0x80 and above are percent-encoded, nothing else is.
 core::ByteArray HttpReadFile(const core::Text& address);

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName);
 
 // ---- What each kind of answer shows ----------------------------------------------------------
+// The shapes of answer the reading takes are its own table (answer_reading_test.cpp); these rows
+// are what the exchange and the window add to it.
 
 struct AnswerCase {
     const char* name;
@@ -155,34 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ElevenLinksNumberedWithoutPadding", Answer::Body(200, ElevenLinksBody()), "e.zip", ElevenLinks()},
         AnswerCase{"EmptyLinkGivesAnEmptyCell", Answer::Body(200, R"({"links":{"a.zip":["L1","","L3"]}})"),
                    "a.zip", {"L1", "", "L3"}},
-        // Each later key, without its quotes, becomes a row between the arrays.
-        AnswerCase{"SeveralKeys", Answer::Body(200, R"({"links":{"a":["L1"],"b.zip":["L2","L3"]}})"), "a",
-                   {"L1", "b.zip", "L2", "L3"}},
-        // The first array of the whole answer opens the links, keys on the way included.
-        AnswerCase{"ArrayMemberBeforeLinks", Answer::Body(200, R"({"tags":["x","y"],"links":{"a.zip":["L1"]}})"),
-                   "a.zip", {"x", "y", "links", "a.zip", "L1"}},
-        AnswerCase{"LinksArrayWithoutLinksKey", Answer::Body(200, R"({"result":{"x.zip":["L1","L2"]}})"), "",
-                   {"L1", "L2"}},
-        AnswerCase{"IndentedAnswerFindsNothing",
-                   Answer::Body(200, "{\n  \"links\": {\n    \"a.zip\": [\n      \"L1\",\n      \"L2\"\n    ]\n  }\n}\n"),
-                   "", {}},
-        AnswerCase{"JsonEscapesShownUndecoded",
-                   Answer::Body(200, R"({"links":{"a\/b \u6d4b.zip":["http:\/\/h\/1","h\\2"]}})"),
-                   R"(a\/b \u6d4b.zip)", {R"(http:\/\/h\/1)", R"(h\\2)"}},
-        // Its match ends at the escaped quote, and the quotes after it pair up one place off.
-        AnswerCase{"EscapedQuoteInALink", Answer::Body(200, R"({"links":{"a.zip":["L\"1","L2","L3"]}})"), "a.zip",
-                   {R"(L\)", ",", ","}},
-        AnswerCase{"ZeroByteBeforeTheEnd",
-                   Answer::Body(200, std::string(R"({"links":{"a.zip":["L1","L2")") + '\0' + "]}}"), "a.zip", {}},
-        AnswerCase{"ZeroByteBeforeTheName",
-                   Answer::Body(200, std::string(R"({"links":{)") + '\0' + R"("a.zip":["L1"]}})"), "", {}},
-        // 0x80 is no UTF-8 at all; its substitute has no GBK form and shows as "?".
-        AnswerCase{"NotUtf8ShowsSubstitutes", Answer::Body(200, "{\"links\":{\"a\x80.zip\":[\"L\x80\x31\",\"L2\"]}}"),
-                   "a?.zip", {"L?1", "L2"}},
-        // 测试.zip and http://h/文件 in UTF-8 become their GBK bytes.
-        AnswerCase{"ChineseNameAndLinkInGbk",
-                   Answer::Body(200, "{\"links\":{\"\xe6\xb5\x8b\xe8\xaf\x95.zip\":[\"http://h/\xe6\x96\x87\xe4\xbb\xb6\"]}}"),
-                   "\xb2\xe2\xca\xd4.zip", {"http://h/\xce\xc4\xbc\xfe"}},
         AnswerCase{"NotFoundPage", Answer::Body(404, "<html><body>404 Not Found</body></html>"), "", {}},
         AnswerCase{"ErrorStatusWithAnAnswerReadAsAny", Answer::Body(500, R"({"links":{"a.zip":["L1"]}})"), "a.zip",
                    {"L1"}},

@@ -1,10 +1,9 @@
-// Fuzzes the steps through which a press of "提取" reads the service's answer, on arbitrary
-// bodies: the text up to the first zero byte, Utf8ToGbk, the name and the links text cut with
-// TextBetween, the link pattern over the links text and sub-match 1 of every match. A plain
-// reference written here from the rules gives what each step must give: an ASCII body is its own
-// answer; the name is the bytes between the first "links":{" and the next ":[; the links text
-// the bytes between the first ":[ and the next ]}}; the links every shortest quoted run without
-// a line feed, each search going on after the last closing quote.
+// Fuzzes ReadAnswer, the extract command's reading of the service's answer, on arbitrary
+// bodies. A plain reference written here from the rules gives what it must give: an ASCII body
+// is its own answer (Utf8ToGbk has fuzzers of its own); the name is the bytes between the first
+// "links":{" and the next ":[; the links text the bytes between the first ":[ and the next ]}};
+// the links every shortest quoted run without a line feed in the links text, each search going
+// on after the last closing quote.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -13,21 +12,20 @@
 #include <string_view>
 #include <vector>
 
+#include "app/answer_reading.h"
 #include "core/text.h"
 #include "fuzz_check.h"
 #include "regex/regex_object.h"
 #include "regexp/regexp.h"
 #include "text/code_page_conversion.h"
-#include "text/text_between.h"
 
 namespace {
 
-// The extract command's markers and pattern, as it uses them.
+// The markers and the pattern of the rules.
 constexpr std::string_view kNameStart = R"("links":{")";
 constexpr std::string_view kNameEnd = R"(":[)";
 constexpr std::string_view kLinksStart = R"(":[)";
 constexpr std::string_view kLinksEnd = "]}}";
-constexpr std::string_view kLinkPattern = "\"(.*?)\""; // a raw string would end at its ")"
 
 bool IsHighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
 
@@ -96,25 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const core::ByteArray body = size == 0 ? core::ByteArray() : core::ByteArray(bytes, size);
     const std::string_view raw = body.View().substr(0, body.View().find('\0'));
 
-    // The steps, as the extract command takes them.
-    const core::Text answer = text::Utf8ToGbk(core::ToText(body));
-    const core::Text name = text::TextBetween(answer, core::Text(kNameStart), core::Text(kNameEnd));
-    const core::Text linksText = text::TextBetween(answer, core::Text(kLinksStart), core::Text(kLinksEnd));
     regex::RegexObject regexObject;
-    regexObject.Create(core::Text(kLinkPattern), linksText);
-    const std::int32_t count = regexObject.MatchCount();
+    const app::AnswerReading reading = app::ReadAnswer(regexObject, body);
     std::vector<std::string> links;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        links.emplace_back(regexObject.SubmatchText(i, 1).Bytes());
+    for (const core::Text& link : reading.links) {
+        links.emplace_back(link.Bytes());
     }
 
-    // An ASCII body is its own answer: the rest of the reference then reads the body itself.
+    // The reference reads the answer as GBK; an ASCII body is its own answer.
+    const core::Text answer = text::Utf8ToGbk(core::ToText(body));
     if (std::none_of(raw.begin(), raw.end(), IsHighBit)) {
         FUZZ_CHECK(answer.Bytes() == raw);
     }
-    FUZZ_CHECK(name.Bytes() == Between(answer.Bytes(), kNameStart, kNameEnd));
-    const std::string expectedLinksText = Between(answer.Bytes(), kLinksStart, kLinksEnd);
-    FUZZ_CHECK(linksText.Bytes() == expectedLinksText);
-    FUZZ_CHECK(links == QuotedRuns(expectedLinksText));
+    FUZZ_CHECK(reading.name.Bytes() == Between(answer.Bytes(), kNameStart, kNameEnd));
+    FUZZ_CHECK(links == QuotedRuns(Between(answer.Bytes(), kLinksStart, kLinksEnd)));
     return 0;
 }

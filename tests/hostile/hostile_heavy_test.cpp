@@ -1,5 +1,7 @@
-// Presses of "提取" against the service's largest answers: a 200 MB body and a million links.
-// Each takes seconds and hundreds of MB; the list holds every link, numbered in order.
+// Presses of "提取" against the service's largest answers: a 200 MB body, read up to the HTTP
+// client's body limit, and a million links, every one of them listed in order. Each takes
+// seconds and hundreds of MB.
+#include <algorithm>
 #include <string>
 
 #include "hostile_window.h"
@@ -22,10 +24,38 @@ protected:
     }
 };
 
-TEST_F(HostileHeavyTest, BodyOf200MegabytesListsItsThousandLinks) {
+// The first bytes of a streamed answer's body, as its producer makes them.
+std::string StreamedPrefix(const fixtures::Answer& answer, std::size_t size) {
+    const fixtures::BodyProducer produce = answer.streamedBody();
+    std::string body;
+    body.reserve(size + (std::size_t{1} << 20));
+    bool more = true;
+    while (more && body.size() < size) {
+        std::string piece;
+        more = produce(piece);
+        body += piece;
+    }
+    body.resize(std::min(body.size(), size));
+    return body;
+}
+
+TEST_F(HostileHeavyTest, BodyOf200MegabytesIsKeptUpToTheLimit) {
+    const fixtures::Answer huge = fixtures::HostileAnswer("huge", "").value();
+    service->SetAnswer(huge);
+
+    const core::ByteArray body = http::HttpReadFile(core::Text(service->BaseAddress() + "/sharelinks?shareurl=a&pass=b"));
+
+    ASSERT_EQ(body.Size(), http::kBodyLimit);
+    EXPECT_TRUE(body.View() == StreamedPrefix(huge, http::kBodyLimit)) << "not the body's first bytes";
+}
+
+// Its "]}}" lies beyond the limit: read like a cut-off answer, the name came and no link did.
+TEST_F(HostileHeavyTest, BodyOf200MegabytesReadsLikeACutOffAnswer) {
     service->SetAnswer(fixtures::HostileAnswer("huge", "").value());
     Press();
-    ExpectListed("big.zip", 1000);
+    EXPECT_EQ(Label(), "big.zip");
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(CurrentRow(), 0);
     ExpectStillResponsive();
 }
 

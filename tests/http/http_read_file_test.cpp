@@ -165,6 +165,59 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"NeverAnswersIsMissing", Answer::Slow(60s, "never"), std::nullopt}),
     CaseName<AnswerCase>);
 
+// ---- The body limit --------------------------------------------------------------------------
+
+// Low enough to reach with small bodies; not a multiple of the pieces the body arrives in.
+constexpr std::size_t kTestBodyLimit = 100'003;
+
+struct BodyLimitCase {
+    const char* name;
+    Answer answer;
+    std::size_t kept; // how many leading bytes of the answer's body are the result
+};
+
+void PrintTo(const BodyLimitCase& c, std::ostream* out) { *out << c.name; }
+
+// A body that never ends, 64 KiB at a time: only the limit (or the time-out) ends the read.
+Answer Endless() {
+    return Answer::Streamed([] {
+        return [](std::string& piece) {
+            piece.assign(std::size_t{1} << 16, 'x');
+            return true;
+        };
+    });
+}
+
+class BodyLimitTest : public ::testing::TestWithParam<BodyLimitCase> {
+protected:
+    LinkTestService service;
+};
+
+TEST_P(BodyLimitTest, KeepsNoMoreThanTheLimit) {
+    const BodyLimitCase& c = GetParam();
+    service.SetAnswer(c.answer);
+    http::HttpReadOptions options = kTestTimeouts;
+    options.bodyLimit = kTestBodyLimit;
+
+    const core::ByteArray body =
+        http::HttpReadFile(core::Text(service.BaseAddress() + "/sharelinks?shareurl=a&pass=b"), options);
+
+    const std::string expected = c.answer.streamedBody ? std::string(c.kept, 'x') : c.answer.body.substr(0, c.kept);
+    EXPECT_EQ(body, Bytes(expected)) << Describe(body).substr(0, 200);
+    EXPECT_EQ(service.Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BodyLimitTest,
+    ::testing::Values(
+        BodyLimitCase{"UnderTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit - 1)),
+                      kTestBodyLimit - 1},
+        BodyLimitCase{"AtTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit},
+        BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit},
+        BodyLimitCase{"BeyondTheLimitWithoutLengthCutThere", Answer::BodyWithoutLength(kLargeBody), kTestBodyLimit},
+        BodyLimitCase{"EndlessBodyCutAtTheLimit", Endless(), kTestBodyLimit}),
+    CaseName<BodyLimitCase>);
+
 // ---- Addresses that send nothing -----------------------------------------------------------
 
 struct RefusedAddressCase {

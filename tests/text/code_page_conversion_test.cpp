@@ -157,6 +157,13 @@ class Utf8ToGbkTest : public testing::TestWithParam<Utf8ToGbkCase> {};
 
 TEST_P(Utf8ToGbkTest, Converts) {
     const Utf8ToGbkCase& c = GetParam();
+    const core::Text utf8 = MakeText(c.utf8);
+    EXPECT_EQ(BytesOf(Utf8ToGbk(utf8)), c.gbk);
+    EXPECT_EQ(BytesOf(utf8), c.utf8) << "the caller's text is only read";
+}
+
+TEST_P(Utf8ToGbkTest, ConvertsATextHandedOver) {
+    const Utf8ToGbkCase& c = GetParam();
     EXPECT_EQ(BytesOf(Utf8ToGbk(MakeText(c.utf8))), c.gbk);
 }
 
