@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <set>
 
 #include "core/runtime_error.h"
@@ -124,12 +123,6 @@ void FinishAfterRuntimeError() {
     EndProgram(-1);
 }
 
-// operator new gives its handler no size, so the box cannot name the bytes asked for: it says 0.
-void ReportMemoryExhausted() {
-    std::set_new_handler(nullptr);
-    core::RaiseRuntimeError(0, "分配 0 字节内存失败!");
-}
-
 } // namespace
 
 void StartApplication(int argc, char** argv, EntryRoutine entry) {
@@ -143,7 +136,6 @@ void StartApplication(int argc, char** argv, EntryRoutine entry) {
 void InitializeRuntime(std::span<const WindowDefinition> windows) {
     core::SetRuntimeErrorPresenter(&PresentRuntimeError);
     core::SetRuntimeErrorFinisher(&FinishAfterRuntimeError);
-    std::set_new_handler(&ReportMemoryExhausted);
 
     std::set<WindowId> windowIds;
     for (const WindowDefinition& window : windows) {

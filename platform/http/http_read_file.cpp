@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/runtime_error.h"
 
 namespace http {
 namespace {
@@ -70,14 +67,12 @@ bool IsHttpAddress(const std::string& url) {
     return name == "http" || name == "https";
 }
 
-size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) {
+// Runs inside libcurl, which cannot be unwound through: a refused block ends the program in
+// the allocator, and anything else that would throw ends it here.
+size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) noexcept {
     auto& body = *static_cast<std::vector<std::uint8_t>*>(userdata);
     const size_t length = size * count;
-    try {
-        body.insert(body.end(), data, data + length);
-    } catch (const std::bad_alloc&) {
-        core::RaiseRuntimeError(0, "分配 " + std::to_string(body.size() + length) + " 字节内存失败!");
-    }
+    body.insert(body.end(), data, data + length);
     return length;
 }
 
