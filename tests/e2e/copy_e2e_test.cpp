@@ -10,7 +10,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "test_service_process.h"
 #include "xvfb_session.h"
@@ -49,28 +48,7 @@ protected:
 
     int ClickAt(int x, int y, int button) const { return session.ClickAt(window, x, y, button); }
 
-    /// Right-clicks until a pop-up of the program shows (the list may still be filling); its id.
-    std::optional<unsigned long> OpenPopupAt(int x, int y) const {
-        for (int click = 0; click < 10; ++click) {
-            if (ClickAt(x, y, 3) != 0) {
-                return std::nullopt;
-            }
-            for (int look = 0; look < 10; ++look) {
-                std::istringstream shown(session
-                                             .RunOnDisplay("xdotool search --all --onlyvisible --pid " +
-                                                           std::to_string(program->Pid()) + " --class .")
-                                             .output);
-                unsigned long id = 0;
-                while (shown >> id) {
-                    if (id != window) {
-                        return id;
-                    }
-                }
-                std::this_thread::sleep_for(50ms);
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<unsigned long> OpenPopupAt(int x, int y) const { return program->OpenPopupAt(window, x, y); }
 
     /// Chooses the pop-up's one item and waits until the clipboard holds `expected`; gives
     /// what it held last.

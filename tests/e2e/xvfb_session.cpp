@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -161,6 +162,27 @@ std::optional<unsigned long> ProgramProcess::WaitForVisibleWindow(std::chrono::m
             return std::stoul(found.output);
         }
         std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned long> ProgramProcess::OpenPopupAt(unsigned long window, int x, int y) const {
+    for (int click = 0; click < 10; ++click) {
+        if (session_.ClickAt(window, x, y, 3) != 0) {
+            return std::nullopt;
+        }
+        for (int look = 0; look < 10; ++look) {
+            std::istringstream shown(
+                session_.RunOnDisplay("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --class .")
+                    .output);
+            unsigned long id = 0;
+            while (shown >> id) {
+                if (id != window) {
+                    return id;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        }
     }
     return std::nullopt;
 }

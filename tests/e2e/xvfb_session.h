@@ -50,6 +50,9 @@ public:
     int Pid() const { return pid_; }
     /// The id of its first visible window, once one is mapped; none after `limit`.
     std::optional<unsigned long> WaitForVisibleWindow(std::chrono::milliseconds limit) const;
+    /// Right-clicks (x, y) of `window` until a pop-up of this program shows (a list may still
+    /// be filling); the pop-up's id, none when ten clicks showed none.
+    std::optional<unsigned long> OpenPopupAt(unsigned long window, int x, int y) const;
     /// Its exit code once it ended; none when it still runs after `limit`.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 
