@@ -109,6 +109,20 @@ XvfbSession::~XvfbSession() {
         kill(serverPid_, SIGTERM);
         waitpid(serverPid_, nullptr, 0);
     }
+    if (managerPid_ > 0) {
+        // It ends by itself once the server has gone; only one that hangs is killed.
+        bool ended = false;
+        for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+            ended = waitpid(managerPid_, nullptr, WNOHANG) == managerPid_;
+            if (!ended) {
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        if (!ended) {
+            kill(managerPid_, SIGKILL);
+            waitpid(managerPid_, nullptr, 0);
+        }
+    }
     if (!runtimeDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(runtimeDir_, ignored);
@@ -140,6 +154,21 @@ std::string XvfbSession::WaitForClipboard(const std::string& expected) const {
         clipboard = RunOnDisplay("xclip -selection clipboard -o").output;
     }
     return clipboard;
+}
+
+bool XvfbSession::StartClipboardManager(const std::string& path) {
+    if (managerPid_ > 0 || !Started()) {
+        return false;
+    }
+    const std::string ready = runtimeDir_ + "/clipboard-manager-ready";
+    managerPid_ = Spawn({path, ready}, Environment());
+    for (int attempt = 0; attempt < 100 && managerPid_ > 0; ++attempt) {
+        if (std::filesystem::exists(ready)) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
 }
 
 ProgramProcess::ProgramProcess(const XvfbSession& session, const std::string& path) : session_(session) {

@@ -32,10 +32,14 @@ public:
     int ClickAt(unsigned long window, int x, int y, int button) const;
     /// The clipboard's text once it is `expected`; what it held last when it is not within 5 s.
     std::string WaitForClipboard(const std::string& expected) const;
+    /// Starts the clipboard manager `path` on this display; whether it owns CLIPBOARD_MANAGER
+    /// within 5 s. It ends with the server.
+    bool StartClipboardManager(const std::string& path);
 
 private:
     int display_ = -1;
     int serverPid_ = -1;
+    int managerPid_ = -1;
     std::string runtimeDir_;
 };
 
