@@ -15,6 +15,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/runtime.h"
@@ -180,6 +181,14 @@ std::int32_t Entry() {
         words >> form >> size;
         LimitAddressSpace();
         Print(Allocate(form, size) ? "allocated" : "no block");
+        return 0;
+    }
+    if (name == "thread-refuses") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        LimitAddressSpace();
+        std::thread([] { Allocate("new", 1000000007); }).join();
+        Print("joined");
         return 0;
     }
     Print("unknown scenario");

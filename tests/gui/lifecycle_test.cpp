@@ -56,6 +56,8 @@ const LifecycleCase kCases[] = {
      "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000005 字节内存失败!\\r\\n\napplication gone\n"},
     {"RefusedContainerNamesTheBytesItAskedFor", "refuse vector 1000000006", 255,
      "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000006 字节内存失败!\\r\\n\napplication gone\n"},
+    // Off the GUI thread no box can show: the process ends at once, its application untouched.
+    {"RefusedOffTheGuiThreadEndsAtOnce", "thread-refuses", 255, ""},
 #endif
 };
 
