@@ -5,10 +5,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <set>
+#include <thread>
 
 #include "core/runtime_error.h"
 #include "gui/form_window.h"
@@ -110,9 +111,16 @@ bool IsReadable(const WindowDefinition& window) {
     });
 }
 
+// The thread that initialised the runtime: only it may show the box and take the application
+// down. A fault on any other thread (one of Qt's own) is told on standard error, and the
+// process ends there at once.
+std::atomic<std::thread::id> guiThread;
+
+bool OnGuiThread() { return guiThread.load() == std::this_thread::get_id(); }
+
 void PresentRuntimeError(std::int32_t code, const std::string& message) {
     const std::string text = core::RuntimeErrorBoxText(code, message);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr || !OnGuiThread()) {
         std::fprintf(stderr, "错误\n%s", text.c_str());
         return;
     }
@@ -121,14 +129,11 @@ void PresentRuntimeError(std::int32_t code, const std::string& message) {
 }
 
 void FinishAfterRuntimeError() {
+    if (!OnGuiThread()) {
+        return;
+    }
     State().endRoutines.clear();
     EndProgram(-1);
-}
-
-// operator new gives its handler no size, so the box cannot name the bytes asked for: it says 0.
-void ReportMemoryExhausted() {
-    std::set_new_handler(nullptr);
-    core::RaiseRuntimeError(0, "分配 0 字节内存失败!");
 }
 
 } // namespace
@@ -142,9 +147,9 @@ void StartApplication(int argc, char** argv, EntryRoutine entry) {
 }
 
 void InitializeRuntime(std::span<const WindowDefinition> windows) {
+    guiThread = std::this_thread::get_id();
     core::SetRuntimeErrorPresenter(&PresentRuntimeError);
     core::SetRuntimeErrorFinisher(&FinishAfterRuntimeError);
-    std::set_new_handler(&ReportMemoryExhausted);
 
     std::set<WindowId> windowIds;
     for (const WindowDefinition& window : windows) {

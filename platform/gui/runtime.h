@@ -26,9 +26,9 @@ using EndRoutine = void (*)();
 [[noreturn]] void StartApplication(int argc, char** argv, EntryRoutine entry);
 
 /// Loads the program's window definitions and binds their events to the handlers named there;
-/// installs the runtime-error box and the memory-exhausted fault; registers the platform's COM
-/// class (the regular-expression engine) and initialises OLE on the GUI thread. An unreadable
-/// definition is the runtime error "载入窗口模板数据段出错!".
+/// installs the runtime-error box (which also shows a refused allocation); registers the
+/// platform's COM class (the regular-expression engine) and initialises OLE on the GUI thread.
+/// An unreadable definition is the runtime error "载入窗口模板数据段出错!".
 void InitializeRuntime(std::span<const WindowDefinition> windows);
 
 /// Appends `routine` to the end routines unless it already stands there.

@@ -209,19 +209,18 @@ void SuperlistboxEx::Refresh() {
 }
 
 // Presses are handled here rather than by the view, so that only a left press on a row moves
-// the current row, and a right click is told on release over the row it was pressed on.
+// the current row, and a right click is told on release over the row it was pressed on. Other
+// buttons do nothing to the list.
 void SuperlistboxEx::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
+    event->accept();
     if (event->button() == Qt::RightButton) {
         rightPressedRow_ = index.isValid() ? index.row() : -1;
-        event->accept();
         return;
     }
     if (event->button() != Qt::LeftButton) {
-        QTreeView::mousePressEvent(event);
         return;
     }
-    event->accept();
     setFocus(Qt::MouseFocusReason);
     if (!index.isValid()) {
         return;
@@ -231,20 +230,14 @@ void SuperlistboxEx::mousePressEvent(QMouseEvent* event) {
 }
 
 void SuperlistboxEx::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
     if (event->button() == Qt::RightButton) {
-        event->accept();
         const int pressed = std::exchange(rightPressedRow_, -1);
         const QModelIndex index = indexAt(event->position().toPoint());
         if (pressed >= 0 && index.isValid() && index.row() == pressed) {
             RaiseEvent(window_, id_, kListRowRightClick, pressed + 1, 0);
         }
-        return;
     }
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QTreeView::mouseReleaseEvent(event);
 }
 
 // The second press of a double-click arrives only as this event; it is a press like any other.

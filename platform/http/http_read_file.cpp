@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/runtime_error.h"
 
 namespace http {
 namespace {
@@ -75,16 +72,14 @@ struct Download {
     std::size_t bodyLimit = 0;
 };
 
-size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) {
+// Runs inside libcurl, which cannot be unwound through: a refused block ends the program in
+// the allocator, and anything else that would throw ends it here.
+size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) noexcept {
     auto& download = *static_cast<Download*>(userdata);
     std::vector<std::uint8_t>& body = download.body;
     // Taking fewer bytes than were handed over ends the transfer: past the limit nothing is kept.
     const size_t kept = std::min(size * count, download.bodyLimit - body.size());
-    try {
-        body.insert(body.end(), data, data + kept);
-    } catch (const std::bad_alloc&) {
-        core::RaiseRuntimeError(0, "分配 " + std::to_string(body.size() + kept) + " 字节内存失败!");
-    }
+    body.insert(body.end(), data, data + kept);
     return kept;
 }
 

@@ -1,7 +1,7 @@
 // The real program on its own X server copies links through the list's pop-up menu: a link
 // with Chinese characters reaches the clipboard intact as UTF-8, the pop-up opens past the
 // pointer and belongs to the window, and the row last pressed with the left button is copied,
-// not the row right-clicked.
+// not the row right-clicked; a clipboard manager keeps the link once the program has ended.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +10,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "test_service_process.h"
 #include "xvfb_session.h"
@@ -49,28 +48,7 @@ protected:
 
     int ClickAt(int x, int y, int button) const { return session.ClickAt(window, x, y, button); }
 
-    /// Right-clicks until a pop-up of the program shows (the list may still be filling); its id.
-    std::optional<unsigned long> OpenPopupAt(int x, int y) const {
-        for (int click = 0; click < 10; ++click) {
-            if (ClickAt(x, y, 3) != 0) {
-                return std::nullopt;
-            }
-            for (int look = 0; look < 10; ++look) {
-                std::istringstream shown(session
-                                             .RunOnDisplay("xdotool search --all --onlyvisible --pid " +
-                                                           std::to_string(program->Pid()) + " --class .")
-                                             .output);
-                unsigned long id = 0;
-                while (shown >> id) {
-                    if (id != window) {
-                        return id;
-                    }
-                }
-                std::this_thread::sleep_for(50ms);
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<unsigned long> OpenPopupAt(int x, int y) const { return program->OpenPopupAt(window, x, y); }
 
     /// Chooses the pop-up's one item and waits until the clipboard holds `expected`; gives
     /// what it held last.
@@ -118,6 +96,20 @@ TEST_F(CopyEndToEnd, ChineseLinkArrivesAsUtf8AndTheLeftPressedRowIsCopied) {
     ASSERT_TRUE(OpenPopupAt(kRowX, kRow1Y)) << "no pop-up";
     EXPECT_EQ(ChooseAndReadClipboard("http://d/2"), "http://d/2");
     EXPECT_FALSE(program->WaitForExit(200ms)) << "the program ended";
+}
+
+// With a clipboard manager on the display, as on every desktop, the window closed inside the
+// notice's wait hands the copied link over while the program ends: it is there afterwards.
+TEST_F(CopyEndToEnd, LinkOutlivesTheProgramWhenAClipboardManagerRuns) {
+    ASSERT_TRUE(session.StartClipboardManager(CLIPBOARD_MANAGER)) << "no clipboard manager";
+    ASSERT_EQ(ClickAt(608, 64, 1), 0); // "提取"
+    ASSERT_TRUE(service->WaitForRequest("GET /sharelinks")) << service->Log();
+    ASSERT_TRUE(OpenPopupAt(kRowX, kRow1Y)) << "no pop-up";
+    ASSERT_EQ(ChooseAndReadClipboard("http://d/中文链接"), "http://d/中文链接");
+
+    ASSERT_EQ(session.RunOnDisplay(CLOSE_WINDOW " " + std::to_string(window)).status, 0);
+    ASSERT_EQ(program->WaitForExit(15s), std::optional<int>(0));
+    EXPECT_EQ(session.WaitForClipboard("http://d/中文链接"), "http://d/中文链接");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "test_service_process.h"
 #include "xvfb_session.h"
@@ -49,8 +48,7 @@ TEST(ExtractEndToEnd, TypedAddressAndPasswordReachTheServiceAndTheLinksAreListed
     // Row 1 is current after the press. The right-click lands on row 2 (y 140; rows are about
     // 12 px high, row 1 at y 127) and leaves row 1 current: the copy command puts its link on
     // the clipboard.
-    ASSERT_EQ(session.ClickAt(*window, 200, 140, 3), 0);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(program.OpenPopupAt(*window, 200, 140)) << "no pop-up";
     ASSERT_EQ(session.RunOnDisplay("xdotool key Down Return").status, 0);
     const std::string firstLink = *address + "/download/1/a.zip";
     EXPECT_EQ(session.WaitForClipboard(firstLink), firstLink);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -108,6 +109,20 @@ XvfbSession::~XvfbSession() {
         kill(serverPid_, SIGTERM);
         waitpid(serverPid_, nullptr, 0);
     }
+    if (managerPid_ > 0) {
+        // It ends by itself once the server has gone; only one that hangs is killed.
+        bool ended = false;
+        for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+            ended = waitpid(managerPid_, nullptr, WNOHANG) == managerPid_;
+            if (!ended) {
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        if (!ended) {
+            kill(managerPid_, SIGKILL);
+            waitpid(managerPid_, nullptr, 0);
+        }
+    }
     if (!runtimeDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(runtimeDir_, ignored);
@@ -141,6 +156,21 @@ std::string XvfbSession::WaitForClipboard(const std::string& expected) const {
     return clipboard;
 }
 
+bool XvfbSession::StartClipboardManager(const std::string& path) {
+    if (managerPid_ > 0 || !Started()) {
+        return false;
+    }
+    const std::string ready = runtimeDir_ + "/clipboard-manager-ready";
+    managerPid_ = Spawn({path, ready}, Environment());
+    for (int attempt = 0; attempt < 100 && managerPid_ > 0; ++attempt) {
+        if (std::filesystem::exists(ready)) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 ProgramProcess::ProgramProcess(const XvfbSession& session, const std::string& path) : session_(session) {
     pid_ = Spawn({path}, session.Environment());
 }
@@ -161,6 +191,27 @@ std::optional<unsigned long> ProgramProcess::WaitForVisibleWindow(std::chrono::m
             return std::stoul(found.output);
         }
         std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned long> ProgramProcess::OpenPopupAt(unsigned long window, int x, int y) const {
+    for (int click = 0; click < 10; ++click) {
+        if (session_.ClickAt(window, x, y, 3) != 0) {
+            return std::nullopt;
+        }
+        for (int look = 0; look < 10; ++look) {
+            std::istringstream shown(
+                session_.RunOnDisplay("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --class .")
+                    .output);
+            unsigned long id = 0;
+            while (shown >> id) {
+                if (id != window) {
+                    return id;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        }
     }
     return std::nullopt;
 }

@@ -32,10 +32,14 @@ public:
     int ClickAt(unsigned long window, int x, int y, int button) const;
     /// The clipboard's text once it is `expected`; what it held last when it is not within 5 s.
     std::string WaitForClipboard(const std::string& expected) const;
+    /// Starts the clipboard manager `path` on this display; whether it owns CLIPBOARD_MANAGER
+    /// within 5 s. It ends with the server.
+    bool StartClipboardManager(const std::string& path);
 
 private:
     int display_ = -1;
     int serverPid_ = -1;
+    int managerPid_ = -1;
     std::string runtimeDir_;
 };
 
@@ -50,6 +54,9 @@ public:
     int Pid() const { return pid_; }
     /// The id of its first visible window, once one is mapped; none after `limit`.
     std::optional<unsigned long> WaitForVisibleWindow(std::chrono::milliseconds limit) const;
+    /// Right-clicks (x, y) of `window` until a pop-up of this program shows (a list may still
+    /// be filling); the pop-up's id, none when ten clicks showed none.
+    std::optional<unsigned long> OpenPopupAt(unsigned long window, int x, int y) const;
     /// Its exit code once it ended; none when it still runs after `limit`.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
 

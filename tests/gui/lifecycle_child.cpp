@@ -6,10 +6,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "gui/runtime.h"
 #include "gui/testing.h"
@@ -65,6 +72,45 @@ gui::WindowDefinition Window() {
 void Initialize() {
     const gui::WindowDefinition window = Window();
     gui::InitializeRuntime({&window, 1});
+}
+
+// Leaves the process 256 MiB more address space than it holds now: a larger block is refused
+// as exhausted memory refuses it, while the box still finds the little it needs.
+void LimitAddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{256} << 20);
+    const rlimit lowered{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &lowered) != 0) {
+        Print("address space not limited");
+    }
+}
+
+void* Allocate(const std::string& form, std::size_t size) {
+    constexpr std::align_val_t kAlignment{64};
+    if (form == "new") {
+        return ::operator new(size);
+    }
+    if (form == "new[]") {
+        return ::operator new[](size);
+    }
+    if (form == "new-nothrow") {
+        return ::operator new(size, std::nothrow);
+    }
+    if (form == "aligned[]") {
+        return ::operator new[](size, kAlignment);
+    }
+    if (form == "aligned-nothrow") {
+        return ::operator new(size, kAlignment, std::nothrow);
+    }
+    if (form == "vector") {
+        static std::vector<char> kept;
+        kept.resize(size);
+        return kept.data();
+    }
+    Print("unknown form");
+    return nullptr;
 }
 
 void CloseWindowSoon(int milliseconds) {
@@ -126,11 +172,23 @@ std::int32_t Entry() {
         Print("loaded");
         return 0;
     }
-    if (name == "memory-exhausted") {
+    if (name.starts_with("refuse ")) {
         Initialize();
         gui::RegisterEndRoutine(&EndA);
-        void* block = ::operator new(std::size_t{1} << 62);
-        Print(block ? "allocated" : "no block");
+        std::istringstream words(name.substr(7));
+        std::string form;
+        std::size_t size = 0;
+        words >> form >> size;
+        LimitAddressSpace();
+        Print(Allocate(form, size) ? "allocated" : "no block");
+        return 0;
+    }
+    if (name == "thread-refuses") {
+        Initialize();
+        gui::RegisterEndRoutine(&EndA);
+        LimitAddressSpace();
+        std::thread([] { Allocate("new", 1000000007); }).join();
+        Print("joined");
         return 0;
     }
     Print("unknown scenario");

@@ -44,9 +44,22 @@ const LifecycleCase kCases[] = {
     {"MissingWindowIsARuntimeError", "missing-window", 255,
      "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：载入启动窗口失败\\r\\n\napplication gone\n"},
 #if !defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer's allocator ends the process itself on a refused allocation.
-    {"ExhaustedMemoryIsARuntimeError", "memory-exhausted", 255,
-     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 0 字节内存失败!\\r\\n\napplication gone\n"},
+    // A block larger than the address space left: the box names the bytes asked for, whichever
+    // form asked. AddressSanitizer's allocator ends the process itself on a refused allocation.
+    {"RefusedNewNamesItsSize", "refuse new 1000000001", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000001 字节内存失败!\\r\\n\napplication gone\n"},
+    {"RefusedArrayNewNamesItsSize", "refuse new[] 1000000002", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000002 字节内存失败!\\r\\n\napplication gone\n"},
+    {"RefusedNothrowNewIsARuntimeErrorToo", "refuse new-nothrow 1000000003", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000003 字节内存失败!\\r\\n\napplication gone\n"},
+    {"RefusedAlignedArrayNewNamesItsSize", "refuse aligned[] 1000000004", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000004 字节内存失败!\\r\\n\napplication gone\n"},
+    {"RefusedAlignedNothrowNewIsARuntimeErrorToo", "refuse aligned-nothrow 1000000005", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000005 字节内存失败!\\r\\n\napplication gone\n"},
+    {"RefusedContainerNamesTheBytesItAskedFor", "refuse vector 1000000006", 255,
+     "box caption=错误 icon=3 owner=none text=运行时出错!\\r\\n\\r\\n错误信息：分配 1000000006 字节内存失败!\\r\\n\napplication gone\n"},
+    // Off the GUI thread no box can show: the process ends at once, its application untouched.
+    {"RefusedOffTheGuiThreadEndsAtOnce", "thread-refuses", 255, ""},
 #endif
 };
 

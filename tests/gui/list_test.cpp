@@ -149,14 +149,15 @@ TEST_F(ListTest, DraggingWithTheLeftButtonDoesNotMoveTheCurrentRow) {
     EXPECT_EQ(CurrentRow(), 1);
 }
 
-// Where the right button goes down and comes up, and what that raises. Row 1 is current
-// throughout; the right button never changes it.
+// Where the right button (or the middle one) goes down and comes up, and what that raises.
+// Row 1 is current throughout; no button but the left changes it.
 struct RightClickCase {
     const char* name;
     int pressRow;   // 0: below the rows; -1: on the header
     int releaseRow;
     bool doubleClick;
     std::vector<std::string> expected;
+    Qt::MouseButton button = Qt::RightButton;
 };
 
 void PrintTo(const RightClickCase& c, std::ostream* out) { *out << c.name; }
@@ -171,11 +172,11 @@ TEST_P(RightClickTest, RaisesOnlyForAReleaseOverThePressedRow) {
     const auto at = [&](int row) {
         return row > 0 ? RowCentre(row) : row == 0 ? QPoint(50, list->viewport()->height() - 5) : QPoint(30, 5);
     };
-    QTest::mousePress(target, Qt::RightButton, {}, at(c.pressRow));
-    QTest::mouseRelease(target, Qt::RightButton, {}, at(c.releaseRow));
+    QTest::mousePress(target, c.button, {}, at(c.pressRow));
+    QTest::mouseRelease(target, c.button, {}, at(c.releaseRow));
     if (c.doubleClick) {
-        QTest::mouseDClick(target, Qt::RightButton, {}, at(c.pressRow));
-        QTest::mouseRelease(target, Qt::RightButton, {}, at(c.releaseRow));
+        QTest::mouseDClick(target, c.button, {}, at(c.pressRow));
+        QTest::mouseRelease(target, c.button, {}, at(c.releaseRow));
     }
     EXPECT_EQ(Log(), c.expected);
     EXPECT_EQ(CurrentRow(), 1);
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RightClickCase{"PressedOnOneReleasedOnAnother", 2, 3, false, {}},
                       RightClickCase{"BelowTheRows", 0, 0, false, {}},
                       RightClickCase{"OnTheHeader", -1, -1, false, {}},
-                      RightClickCase{"DoubleClickCountsTwice", 4, 4, true, {"right-click 4 0", "right-click 4 0"}}),
+                      RightClickCase{"DoubleClickCountsTwice", 4, 4, true, {"right-click 4 0", "right-click 4 0"}},
+                      RightClickCase{"MiddleButtonOnARow", 3, 3, true, {}, Qt::MiddleButton}),
     test_support::CaseName);
 
 // Rows come to the view in batches; it must hear of every one on the next turn of the event
