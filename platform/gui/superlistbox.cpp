@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/text_edge.h"
 #include "gui/units.h"
