@@ -35,9 +35,10 @@ void SetDefaultHttpReadOptions(const HttpReadOptions& options);
 
 /// One synchronous HTTP/1.0 GET of `address` (GBK text, "http://" or "https://").
 /// Gives the body exactly as received whatever the status, the bytes that came when the
-/// transfer broke off or reached the body limit, and a missing array when no body byte arrived. A missing, empty or
-/// malformed address sends nothing and gives a missing array. The target ends before the first
-/// "#"; control bytes, spaces and bytes 0x80 and above are percent-encoded, nothing else is.
+/// transfer broke off or reached the body limit, and a missing array when no body byte arrived.
+/// A missing, empty or malformed address sends nothing and gives a missing array. The target
+/// ends before the first "#"; control bytes, spaces and bytes 0x80 and above are
+/// percent-encoded, nothing else is.
 core::ByteArray HttpReadFile(const core::Text& address);
 /// The same with the given options instead of the process's default ones.
 core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& options);
