@@ -245,6 +245,23 @@ const GbkLengths& LearnGbkLengths() {
     return lengths;
 }
 
+// The first unit from `at` on that is half of a surrogate pair, or `size`; four units at a time
+// where it can, as surrogates are rare.
+std::size_t NextSurrogate(const char16_t* input, std::size_t at, std::size_t size) {
+    for (std::uint64_t word = 0; at + 4 <= size; at += 4) {
+        std::memcpy(&word, input + at, 8);
+        // A lane is zero exactly where its unit lies in D800-DFFF.
+        const std::uint64_t lanes = (word & 0xF800F800F800F800) ^ 0xD800D800D800D800;
+        if (((lanes - 0x0001000100010001) & ~lanes & 0x8000800080008000) != 0) {
+            break;
+        }
+    }
+    while (at < size && !IsSurrogate(input[at])) {
+        ++at;
+    }
+    return at;
+}
+
 // A character that GBK lacks becomes one '?': a surrogate pair counts as one character.
 bool EncodeGbk(const char16_t* input, std::size_t units, Output& output) {
     const char* bytes = reinterpret_cast<const char*>(input);
@@ -271,10 +288,26 @@ bool EncodeGbk(const char16_t* input, std::size_t units, Output& output) {
         output.Advance(count);
         return true;
     }
-    return RunIconv(kGbkName, kUtf16Name, bytes, units * 2, output, [](const char* at, std::size_t left) {
+    const auto substitute = [](const char* at, std::size_t left) {
         const bool pair = left >= 4 && IsHighSurrogate(LoadUnit(at)) && IsLowSurrogate(LoadUnit(at + 2));
         return Substitution{pair ? 4u : 2u, &kGbkSubstitute, 1};
-    });
+    };
+    // 936 has no character beyond the BMP, so a surrogate pair becomes its '?' here: iconv would
+    // drop the tag characters U+E0000-U+E007F without a word, and write less than was counted.
+    std::size_t start = 0;
+    for (std::size_t at = NextSurrogate(input, 0, units); at < units; at = NextSurrogate(input, at, units)) {
+        if (!IsHighSurrogate(input[at]) || at + 1 == units || !IsLowSurrogate(input[at + 1])) {
+            ++at; // a lone half: iconv refuses it, and it gets its '?' there
+            continue;
+        }
+        if (!RunIconv(kGbkName, kUtf16Name, bytes + 2 * start, 2 * (at - start), output, substitute) ||
+            !output.Append(&kGbkSubstitute, 1)) {
+            return false;
+        }
+        at += 2;
+        start = at;
+    }
+    return RunIconv(kGbkName, kUtf16Name, bytes + 2 * start, 2 * (units - start), output, substitute);
 }
 
 // UTF-8 decoding. An ill-formed sequence gives one U+FFFD per maximal subpart (the longest

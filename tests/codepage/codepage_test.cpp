@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"GbkEuroSign", 936, u"\u20AC", -1, std::string("\x80", 1) + '\0'},
         EncodeCase{"GbkLacksThai", 936, u"a\u0E01b", -1, std::string("a?b", 3) + '\0'},
         EncodeCase{"GbkSurrogatePairIsOneSubstitute", 936, u"\U0001F600x", -1, std::string("?x", 2) + '\0'},
+        EncodeCase{"GbkTagCharacterIsOneSubstitute", 936, u"a\U000E0050b", -1, std::string("a?b", 3) + '\0'},
         EncodeCase{"GbkLoneHighSurrogate", 936, std::u16string{0xD800, u'a'}, -1, std::string("?a", 2) + '\0'},
         EncodeCase{"GbkLoneLowSurrogate", 936, std::u16string{0xDC00}, -1, std::string("?", 1) + '\0'},
         EncodeCase{"GbkHighSurrogateAtExplicitEnd", 936, std::u16string{u'a', 0xD800}, 2, "a?"},
@@ -248,6 +249,16 @@ TEST(CodepageWhole, EveryBmpUnitEncodesToGbkAsCounted) {
     EXPECT_GT(count, static_cast<int>(all.size()));
     EXPECT_LT(count, static_cast<int>(all.size() * 2));
     EXPECT_EQ(bytes.back(), '\0');
+}
+
+// 936 has nothing beyond the BMP: every such code point is one '?', as counted.
+TEST(CodepageWhole, EveryCodePointBeyondTheBmpEncodesToGbkAsOneSubstitute) {
+    std::u16string all;
+    for (char32_t codePoint = 0x10000; codePoint <= 0x10FFFF; ++codePoint) {
+        all.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+        all.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+    }
+    EXPECT_EQ(Encode(936, all, -1), std::string(all.size() / 2, '?') + '\0');
 }
 
 // Unit by unit as well: a size query never disagrees with the conversion it sizes.
