@@ -59,17 +59,12 @@ TEST_F(CopyCommandTest, EmptyLinkLeavesAnEmptyTextAndShowsTheNotice) {
     ASSERT_EQ(CellLink(1), "");
     ASSERT_EQ(CellLink(2), "http://d/2");
 
-    QString duringWait;
-    QString clipboardDuringWait;
-    QTimer::singleShot(300, [&] {
-        duringWait = status->text();
-        clipboardDuringWait = Clipboard();
-    });
+    const test_support::NoticeSampler duringWait(*status);
     ASSERT_TRUE(RightClickAndChoose(2));
     QCoreApplication::processEvents(); // runs the copy with its wait
 
-    EXPECT_EQ(duringWait, kNotice);
-    EXPECT_EQ(clipboardDuringWait, QString());
+    EXPECT_EQ(duringWait.notice, kNotice);
+    EXPECT_EQ(duringWait.clipboard, QString());
     EXPECT_EQ(Clipboard(), QString());
     EXPECT_EQ(status->text(), QString());
 }

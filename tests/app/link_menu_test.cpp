@@ -55,24 +55,13 @@ TEST_P(CopyTest, CopiesTheCurrentRowsLinkAndShowsTheNoticeForTheWait) {
     if (c.leftPressedRow > 0) {
         LeftPress(c.leftPressedRow);
     }
-    // Sampled as soon as the notice shows, inside the wait, however slowly the menu ran.
-    QString duringWait;
-    QString clipboardDuringWait;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (!status->text().isEmpty()) {
-            duringWait = status->text();
-            clipboardDuringWait = QGuiApplication::clipboard()->text();
-            sampler.stop();
-        }
-    });
-    sampler.start(20);
+    const test_support::NoticeSampler duringWait(*status);
     RightClick(c.rightClickedRow, &test_support::ChooseFirstItem);
     EXPECT_EQ(popupTexts, QStringList{QStringLiteral("复制链接")});
     EXPECT_EQ(status->text(), QString()); // the choice arrives once the pop-up has closed
     QCoreApplication::processEvents();    // runs the copy with its wait
-    EXPECT_EQ(clipboardDuringWait, QString::fromUtf8(c.copied));
-    EXPECT_EQ(duringWait, QStringLiteral("复制成功！"));
+    EXPECT_EQ(duringWait.clipboard, QString::fromUtf8(c.copied));
+    EXPECT_EQ(duringWait.notice, QStringLiteral("复制成功！"));
     EXPECT_EQ(status->text(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.copied));
 }

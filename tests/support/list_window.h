@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QObject>
 #include <QTest>
@@ -111,6 +114,28 @@ public:
 private:
     std::function<void(QMenu&)> act_;
     QObject armed_; // the armed timer's context: it ends with the driver
+};
+
+/// Notes a label's text, and the clipboard's, the first time the label shows any text: a
+/// notice is caught inside its wait however slowly the steps before it ran.
+class NoticeSampler {
+public:
+    explicit NoticeSampler(const QLabel& label) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &label] {
+            if (!label.text().isEmpty()) {
+                notice = label.text();
+                clipboard = QGuiApplication::clipboard()->text();
+                timer_.stop();
+            }
+        });
+        timer_.start(20);
+    }
+
+    QString notice;
+    QString clipboard;
+
+private:
+    QTimer timer_;
 };
 
 /// Chooses the pop-up's first item with the keyboard; the choice is delivered once it has closed.
