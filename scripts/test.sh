@@ -7,15 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-# Qt wants a private runtime folder; test discovery runs Qt programs during the build too.
-# One made here goes when the script ends, however it ends; one given is left alone.
-if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
-  XDG_RUNTIME_DIR=$(mktemp -d /tmp/links-runtime.XXXXXX)
-  made_runtime_dir=$XDG_RUNTIME_DIR
-  trap 'rm -rf -- "$made_runtime_dir"' EXIT
-fi
-export XDG_RUNTIME_DIR
-chmod 700 "$XDG_RUNTIME_DIR"
+# Test discovery runs Qt programs during the build too.
+source scripts/runtime-dir.sh
 
 build_and_test() {
   local dir=$1; shift

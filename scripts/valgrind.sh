@@ -21,8 +21,7 @@ if ! command -v valgrind >/dev/null; then
 fi
 
 jobs=${JOBS:-$(nproc)}
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/links-runtime.XXXXXX)}
-chmod 700 "$XDG_RUNTIME_DIR"
+source scripts/runtime-dir.sh
 
 build=build-valgrind
 cmake -S . -B "$build" -G Ninja -DLINKS_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINKS_BUILD_BENCHMARKS=OFF
