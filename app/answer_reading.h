@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 #include "regex/regex_object.h"
 
 namespace app {

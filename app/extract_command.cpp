@@ -5,10 +5,10 @@
 #include "app/answer_reading.h"
 #include "app/link_service.h"
 #include "app/link_window.h"
-#include "core/text.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "http/http_read_file.h"
+#include "platform/core/text.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/http/http_read_file.h"
 #include "regex/regex_object.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 // The link list's context menu and the copy command.
 #include "app/link_window.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // The one setting of the program: where the link service is.
 #pragma once
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace app {
 

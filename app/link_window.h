@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "gui/window_definition.h"
+#include "platform/gui/window_definition.h"
 
 namespace app {
 

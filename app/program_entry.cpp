@@ -2,7 +2,7 @@
 #include "app/program_entry.h"
 
 #include "app/link_window.h"
-#include "gui/runtime.h"
+#include "platform/gui/runtime.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // LinkWindow's own events: completing the window once it exists, and ending with it.
 #include "app/link_window.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
 #include "resources/pictures.h"
 
 namespace app {

@@ -1,6 +1,9 @@
 # One INTERFACE target carries the settings every target of the project shares.
 add_library(links_common INTERFACE)
 target_compile_features(links_common INTERFACE cxx_std_20)
+# One include root: every include names its file's path from the project root
+# ("platform/core/text.h", "tests/support/list_window.h").
+target_include_directories(links_common INTERFACE ${PROJECT_SOURCE_DIR})
 # Plain ISO C++: -std=c++20, not gnu++20.
 set(CMAKE_CXX_EXTENSIONS OFF)
 target_compile_options(links_common INTERFACE -Wall -Wextra -Wpedantic

@@ -10,8 +10,6 @@ function(links_add_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
   target_link_libraries(${T_NAME} PRIVATE links_common GTest::gtest GTest::gmock ${T_LIBRARIES})
-  # Shared test helpers: "support/....h".
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Every test also carries its folder's name as a label: `ctest -L gui` runs tests/gui.
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   list(APPEND T_LABELS ${_folder})

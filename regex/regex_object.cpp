@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "routines/system_routines.h"
+#include "platform/routines/system_routines.h"
 
 namespace regex {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "com/com.h"
-#include "core/text.h"
+#include "platform/com/com.h"
+#include "platform/core/text.h"
 
 namespace regex {
 

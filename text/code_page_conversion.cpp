@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "codepage/codepage.h"
-#include "routines/system_routines.h"
+#include "platform/codepage/codepage.h"
+#include "platform/routines/system_routines.h"
 
 namespace text {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace text {
 

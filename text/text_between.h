@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace text {
 

@@ -28,11 +28,11 @@
 
 #include "app/answer_reading.h"
 #include "app/link_window.h"
-#include "fixtures/link_test_service.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "tests/fixtures/link_test_service.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
 #include "regex/regex_object.h"
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 
 namespace {
 
@@ -267,7 +267,7 @@ void BM_DirectLibraries(benchmark::State& state) {
 // ---- The reading alone, from the body's bytes to the name and the links --------------------
 
 void BM_ReadAnswer(benchmark::State& state) {
-    regexp::RegisterEngineClass(); // also when this runs without the window, which registers it
+    regex_engine::RegisterEngineClass(); // also when this runs without the window, which registers it
     const std::string& body = BodyWithLinks(state.range(0));
     for (auto _ : state) {
         state.PauseTiming(); // the body as HttpReadFile hands it over

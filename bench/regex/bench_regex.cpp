@@ -16,7 +16,7 @@
 #include <pcre2.h>
 
 #include "regex/regex_object.h"
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     // kernel, and page faults (costly and erratic on virtual machines) swamp both sides.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    regexp::RegisterEngineClass();
+    regex_engine::RegisterEngineClass();
     // Interleave the repetitions of the two sides so that load from elsewhere hits both alike.
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";

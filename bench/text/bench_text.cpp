@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 #include "text/code_page_conversion.h"
 #include "text/text_between.h"
 

@@ -1,5 +1,5 @@
 // Code-page conversion between GBK (936, through glibc iconv), UTF-8 (done here) and UTF-16.
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 #include <iconv.h>
 

@@ -1,5 +1,5 @@
 // Holders, variants, members by name, the class registry and per-thread initialisation.
-#include "com/com.h"
+#include "platform/com/com.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace com {
 namespace {

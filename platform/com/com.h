@@ -14,7 +14,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace com {
 
@@ -214,7 +214,7 @@ std::uint32_t InitializationCount();
 
 // ---- Classes by ProgID -------------------------------------------------------------------
 
-/// The ProgID of the platform's regular-expression engine class (registered by platform/regexp).
+/// The ProgID of the platform's regular-expression engine class (registered by platform/regex_engine).
 inline constexpr std::string_view kRegExpProgId = "VBScript.RegExp";
 
 /// Makes a new instance; an empty holder refuses the creation.

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "core/runtime_error.h"
+#include "platform/core/runtime_error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The runtime's fatal-fault path.
-#include "runtime_error.h"
+#include "platform/core/runtime_error.h"
 
 #include <unistd.h>
 

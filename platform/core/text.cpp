@@ -1,5 +1,5 @@
 // The runtime's text operations over GBK bytes.
-#include "text.h"
+#include "platform/core/text.h"
 
 #include <cstring>
 

@@ -82,6 +82,10 @@ std::int32_t GetTextLength(const Text& text);
 /// True when `a` and `b` hold the same bytes once A-Z are read as a-z; no other byte folds.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+/// True for a byte that begins a GBK double-byte character: 0x81-0xFE. 0x80 (the euro sign in
+/// code page 936) and 0xFF stand alone.
+constexpr bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
 /// "#引号" in GBK: in a marker or a pattern that allows it, it stands for one double quote.
 inline constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
 

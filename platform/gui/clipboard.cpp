@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "gui/runtime_state.h"
-#include "gui/text_edge.h"
+#include "platform/gui/runtime_state.h"
+#include "platform/gui/text_edge.h"
 
 namespace gui {
 

@@ -1,7 +1,7 @@
 // The kit's list commands, addressed by window and unit.
-#include "gui/control_kit.h"
+#include "platform/gui/control_kit.h"
 
-#include "gui/superlistbox.h"
+#include "platform/gui/superlistbox.h"
 
 namespace gui {
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "core/text.h"
-#include "gui/runtime.h"
+#include "platform/core/text.h"
+#include "platform/gui/runtime.h"
 
 namespace gui {
 

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "gui/runtime_state.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui {
 

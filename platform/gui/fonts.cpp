@@ -1,7 +1,7 @@
 // Font names of the definitions mapped to what this system has installed.
 #include <QFont>
 
-#include "gui/runtime_state.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui::detail {
 

@@ -1,15 +1,15 @@
 // A window and its units, built from the window's definition.
-#include "gui/form_window.h"
+#include "platform/gui/form_window.h"
 
 #include <QCloseEvent>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 
-#include "gui/superlistbox.h"
-#include "gui/text_edge.h"
-#include "gui/title_bar.h"
-#include "gui/units.h"
+#include "platform/gui/superlistbox.h"
+#include "platform/gui/text_edge.h"
+#include "platform/gui/title_bar.h"
+#include "platform/gui/units.h"
 
 namespace gui::detail {
 

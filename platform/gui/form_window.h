@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "gui/runtime_state.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui::detail {
 

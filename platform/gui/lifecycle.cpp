@@ -11,10 +11,10 @@
 #include <set>
 #include <thread>
 
-#include "core/runtime_error.h"
-#include "gui/form_window.h"
-#include "gui/runtime_state.h"
-#include "regexp/regexp.h"
+#include "platform/core/runtime_error.h"
+#include "platform/gui/form_window.h"
+#include "platform/gui/runtime_state.h"
+#include "platform/regex_engine/regex_engine.h"
 
 namespace gui {
 namespace detail {
@@ -161,7 +161,7 @@ void InitializeRuntime(std::span<const WindowDefinition> windows) {
     state.definitions.assign(windows.begin(), windows.end());
     QGuiApplication::setQuitOnLastWindowClosed(false);
     detail::InstallFontSubstitutions();
-    regexp::RegisterEngineClass();
+    regex_engine::RegisterEngineClass();
     detail::InitializeOleForGuiThread();
 }
 

@@ -1,7 +1,7 @@
 // OLE on the GUI thread: one initialisation from start to end, under which every COM object
 // the system makes nests its own.
-#include "com/com.h"
-#include "gui/runtime_state.h"
+#include "platform/com/com.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui::detail {
 

@@ -2,8 +2,8 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "gui/form_window.h"
-#include "gui/text_edge.h"
+#include "platform/gui/form_window.h"
+#include "platform/gui/text_edge.h"
 
 namespace gui {
 

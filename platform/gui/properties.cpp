@@ -1,5 +1,5 @@
 // Unit properties by window, unit and number.
-#include "gui/runtime_state.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui {
 

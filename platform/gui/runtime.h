@@ -9,8 +9,8 @@
 #include <span>
 #include <variant>
 
-#include "core/text.h"
-#include "gui/window_definition.h"
+#include "platform/core/text.h"
+#include "platform/gui/window_definition.h"
 
 namespace gui {
 

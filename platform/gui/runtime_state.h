@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/runtime.h"
+#include "platform/gui/runtime.h"
 
 namespace gui::detail {
 

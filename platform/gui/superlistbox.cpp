@@ -1,5 +1,5 @@
 // The multi-column list and the kit's commands on it.
-#include "gui/superlistbox.h"
+#include "platform/gui/superlistbox.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "gui/text_edge.h"
-#include "gui/units.h"
+#include "platform/gui/text_edge.h"
+#include "platform/gui/units.h"
 
 namespace gui::detail {
 

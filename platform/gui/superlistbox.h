@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/control_kit.h"
-#include "gui/runtime_state.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui::detail {
 

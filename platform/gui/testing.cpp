@@ -1,8 +1,8 @@
 // Test access to the runtime.
-#include "gui/testing.h"
+#include "platform/gui/testing.h"
 
-#include "gui/form_window.h"
-#include "gui/superlistbox.h"
+#include "platform/gui/form_window.h"
+#include "platform/gui/superlistbox.h"
 
 namespace gui::testing {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "gui/control_kit.h"
+#include "platform/gui/control_kit.h"
 
 namespace gui::testing {
 

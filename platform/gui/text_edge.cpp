@@ -1,9 +1,9 @@
 // GBK <-> Unicode for everything the runtime shows or reads back, through the code-page layer.
-#include "gui/text_edge.h"
+#include "platform/gui/text_edge.h"
 
 #include <string>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace gui::detail {
 

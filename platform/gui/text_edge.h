@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace gui::detail {
 

@@ -1,5 +1,5 @@
 // The skin's title bar and its buttons.
-#include "gui/title_bar.h"
+#include "platform/gui/title_bar.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/text_edge.h"
-#include "gui/units.h"
+#include "platform/gui/text_edge.h"
+#include "platform/gui/units.h"
 
 namespace gui::detail {
 namespace {

@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "gui/window_definition.h"
+#include "platform/gui/window_definition.h"
 
 namespace gui::detail {
 

@@ -1,9 +1,9 @@
 // Label, edit box and button of the control kit.
-#include "gui/units.h"
+#include "platform/gui/units.h"
 
 #include <QApplication>
 
-#include "gui/text_edge.h"
+#include "platform/gui/text_edge.h"
 
 namespace gui::detail {
 namespace {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/runtime_state.h"
+#include "platform/gui/runtime_state.h"
 
 namespace gui::detail {
 

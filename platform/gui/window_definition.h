@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace gui {
 

@@ -1,5 +1,5 @@
 // HttpReadFile on libcurl: one GET, HTTP/1.0, the body kept byte for byte.
-#include "http_read_file.h"
+#include "platform/http/http_read_file.h"
 
 #include <curl/curl.h>
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "core/text.h"
+#include "platform/core/text.h"
 
 namespace http {
 

@@ -1,12 +1,12 @@
 // The table of system routines that the system calls by name.
-#include "routines/system_routines.h"
+#include "platform/routines/system_routines.h"
 
 #include <array>
 #include <string>
 
-#include "codepage/codepage.h"
-#include "com/com.h"
-#include "core/runtime_error.h"
+#include "platform/codepage/codepage.h"
+#include "platform/com/com.h"
+#include "platform/core/runtime_error.h"
 
 namespace routines {
 namespace {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "com/com.h"
+#include "platform/com/com.h"
 #include "regex/regex_object.h"
-#include "regexp/regexp.h"
-#include "support/case_name.h"
+#include "platform/regex_engine/regex_engine.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<std::string> Bytes(const std::vector<core::Text>& texts) {
 // The program's runtime registers the engine class at start; here there is no runtime.
 class ReadAnswerTest : public ::testing::TestWithParam<ReadingCase> {
 protected:
-    void SetUp() override { regexp::RegisterEngineClass(); }
+    void SetUp() override { regex_engine::RegisterEngineClass(); }
 };
 
 TEST_P(ReadAnswerTest, GivesTheNameAndTheLinksInOrder) {
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without the engine class no engine can be made: the name is still read, no link is.
 TEST(ReadAnswerWithoutEngine, GivesTheNameAndNoLinks) {
-    regexp::RegisterEngineClass();
+    regex_engine::RegisterEngineClass();
     com::ClassFactory engineClass = com::RegisterClass(com::kRegExpProgId, nullptr);
     regex::RegexObject regexObject;
     const std::string body = R"({"links":{"a.zip":["L1","L2"]}})";

@@ -12,9 +12,9 @@
 
 #include "app/link_window.h"
 #include "app/program_entry.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
 
 namespace {
 

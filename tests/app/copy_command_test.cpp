@@ -14,8 +14,8 @@
 #include <chrono>
 #include <string>
 
-#include "support/link_command_fixture.h"
-#include "support/list_window.h"
+#include "tests/support/link_command_fixture.h"
+#include "tests/support/list_window.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/case_name.h"
-#include "support/link_command_fixture.h"
-#include "support/list_window.h"
+#include "tests/support/case_name.h"
+#include "tests/support/link_command_fixture.h"
+#include "tests/support/list_window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/link_service.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "link_window_fixture.h"
-#include "support/case_name.h"
-#include "support/list_window.h"
+#include "tests/app/link_window_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/list_window.h"
 
 namespace app_test {
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "app/link_window.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
-#include "support/list_window.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
+#include "tests/support/list_window.h"
 
 namespace app_test {
 

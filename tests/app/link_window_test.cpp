@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "link_window_fixture.h"
+#include "tests/app/link_window_fixture.h"
 #include "resources/pictures.h"
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace app_test {
 namespace {

@@ -1,5 +1,5 @@
 // Counting and converting between code pages 0, 936, 65001 and UTF-16.
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

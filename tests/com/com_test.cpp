@@ -1,6 +1,6 @@
 // The COM layer: reference counts through holders, variants and their conversions, members by
 // name failing silently, per-thread initialisation and creation by ProgID.
-#include "com/com.h"
+#include "platform/com/com.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The runtime's fatal-fault path: the error box's text, then exit code -1 without end routines.
-#include "core/runtime_error.h"
+#include "platform/core/runtime_error.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

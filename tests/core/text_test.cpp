@@ -1,6 +1,6 @@
 // The runtime's text operations: 1-based byte positions, GBK double-byte stepping in searches,
 // ASCII-only case folding, plain bytes in MidText and GetTextLength.
-#include "core/text.h"
+#include "platform/core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "test_service_process.h"
-#include "xvfb_session.h"
+#include "tests/e2e/test_service_process.h"
+#include "tests/e2e/xvfb_session.h"
 
 namespace {
 

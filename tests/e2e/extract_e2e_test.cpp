@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "test_service_process.h"
-#include "xvfb_session.h"
+#include "tests/e2e/test_service_process.h"
+#include "tests/e2e/xvfb_session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The link test service as a background process for the end-to-end tests.
-#include "test_service_process.h"
+#include "tests/e2e/test_service_process.h"
 
 #include <signal.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "xvfb_session.h"
+#include "tests/e2e/xvfb_session.h"
 
 namespace e2e {
 namespace {

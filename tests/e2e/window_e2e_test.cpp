@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "xvfb_session.h"
+#include "tests/e2e/xvfb_session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Xvfb and program processes for the end-to-end tests.
-#include "xvfb_session.h"
+#include "tests/e2e/xvfb_session.h"
 
 #include <signal.h>
 #include <spawn.h>

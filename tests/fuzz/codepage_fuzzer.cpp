@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "codepage/codepage.h"
-#include "fuzz_check.h"
+#include "platform/codepage/codepage.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 

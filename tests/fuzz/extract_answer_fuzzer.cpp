@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/answer_reading.h"
-#include "core/text.h"
-#include "fuzz_check.h"
+#include "platform/core/text.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "regex/regex_object.h"
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 #include "text/code_page_conversion.h"
 
 namespace {
@@ -85,7 +85,7 @@ std::vector<std::string> QuotedRuns(std::string_view links) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    regexp::RegisterEngineClass();
+    regex_engine::RegisterEngineClass();
     return 0;
 }
 

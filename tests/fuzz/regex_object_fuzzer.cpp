@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "com/com.h"
-#include "fuzz_check.h"
+#include "platform/com/com.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "regex/regex_object.h"
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ void CheckMatch(const regex::RegexObject& object, const Run& run, FuzzedDataProv
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    regexp::RegisterEngineClass();
+    regex_engine::RegisterEngineClass();
     return 0;
 }
 

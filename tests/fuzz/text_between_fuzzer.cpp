@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_check.h"
+#include "tests/fuzz/fuzz_check.h"
 #include "text/text_between.h"
 
 namespace {

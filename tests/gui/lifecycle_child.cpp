@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "gui/runtime.h"
-#include "gui/testing.h"
-#include "test_window.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
+#include "tests/gui/test_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

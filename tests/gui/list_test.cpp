@@ -2,9 +2,9 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "runtime_fixture.h"
-#include "support/case_name.h"
-#include "support/list_window.h"
+#include "tests/gui/runtime_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/list_window.h"
 
 namespace gui_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
-#include "test_window.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
+#include "tests/gui/test_window.h"
 
 namespace gui_test {
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 
-#include "runtime_fixture.h"
-#include "support/list_window.h"
+#include "tests/gui/runtime_fixture.h"
+#include "tests/support/list_window.h"
 
 namespace gui_test {
 namespace {

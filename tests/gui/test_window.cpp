@@ -1,9 +1,9 @@
 // The runtime tests' window definition and its recording handlers.
-#include "test_window.h"
+#include "tests/gui/test_window.h"
 
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
 
 namespace gui_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/window_definition.h"
+#include "platform/gui/window_definition.h"
 
 namespace gui_test {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "com/com.h"
-#include "runtime_fixture.h"
+#include "platform/com/com.h"
+#include "tests/gui/runtime_fixture.h"
 
 namespace gui_test {
 namespace {

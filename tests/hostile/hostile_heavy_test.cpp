@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "hostile_window.h"
+#include "tests/hostile/hostile_window.h"
 
 namespace {
 

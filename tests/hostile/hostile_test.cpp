@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hostile_window.h"
-#include "support/case_name.h"
+#include "tests/hostile/hostile_window.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app/link_window.h"
-#include "fixtures/link_test_service.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
-#include "http/http_read_file.h"
-#include "support/link_command_fixture.h"
-#include "support/list_window.h"
+#include "tests/fixtures/link_test_service.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
+#include "platform/http/http_read_file.h"
+#include "tests/support/link_command_fixture.h"
+#include "tests/support/list_window.h"
 
 namespace hostile_test {
 

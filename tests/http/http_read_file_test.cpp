@@ -1,6 +1,6 @@
 // HttpReadFile against the test link service on 127.0.0.1: the exact bytes of the request,
 // what each kind of answer gives, and the addresses and failures that send or give nothing.
-#include "http/http_read_file.h"
+#include "platform/http/http_read_file.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures/link_test_service.h"
+#include "tests/fixtures/link_test_service.h"
 
 namespace {
 

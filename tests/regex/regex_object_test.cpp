@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "regexp/regexp.h"
-#include "support/case_name.h"
+#include "platform/regex_engine/regex_engine.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Event {
 class RegexObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        regexp::RegisterEngineClass();
+        regex_engine::RegisterEngineClass();
         com::CoInitialize(nullptr);
         countBefore_ = com::InitializationCount();
     }

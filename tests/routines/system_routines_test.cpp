@@ -1,9 +1,9 @@
 // System routines called by name: found on first use, and a name the table lacks ends the program.
-#include "routines/system_routines.h"
+#include "platform/routines/system_routines.h"
 
 #include <gtest/gtest.h>
 
-#include "codepage/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace {
 

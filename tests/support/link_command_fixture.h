@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/link_window.h"
-#include "fixtures/link_test_service.h"
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
-#include "support/list_window.h"
+#include "tests/fixtures/link_test_service.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
+#include "tests/support/list_window.h"
 
 namespace app_test {
 

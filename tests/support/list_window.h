@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "gui/control_kit.h"
-#include "gui/runtime.h"
-#include "gui/testing.h"
+#include "platform/gui/control_kit.h"
+#include "platform/gui/runtime.h"
+#include "platform/gui/testing.h"
 
 namespace test_support {
 

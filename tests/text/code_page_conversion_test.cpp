@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "support/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The engine class "VBScript.RegExp" through the COM layer, on real PCRE2: settings, Execute
 // and its collections, global scans over empty matches and surrogate pairs, Replace's $ forms,
 // and runs that PCRE2 refuses (bad patterns, invalid UTF-16, its limits).
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "com/com.h"
-#include "support/case_name.h"
+#include "platform/com/com.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Settings {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        regexp::RegisterEngineClass();
+        regex_engine::RegisterEngineClass();
         com::CoInitialize(nullptr);
         ASSERT_TRUE(com::ComObjectCreate(engine_, com::kRegExpProgId));
     }

@@ -4,10 +4,10 @@
 // Item); Replace(subject, replacement) understands $1..$99, $&, $`, $' and $$.
 #pragma once
 
-namespace regexp {
+namespace regex_engine {
 
 /// Registers the engine class under com::kRegExpProgId, replacing what stood there. The
 /// runtime calls it at start; a test that creates the engine by its ProgID calls it first.
 void RegisterEngineClass();
 
-} // namespace regexp
+} // namespace regex_engine

@@ -1,6 +1,6 @@
 // The engine class on PCRE2's 16-bit library: JIT when it compiles, the interpreter otherwise,
 // every run bounded by PCRE2's limits so that a pathological pattern is a refused run.
-#include "regexp/regexp.h"
+#include "platform/regex_engine/regex_engine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +13,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
-#include "codepage/codepage.h"
-#include "com/com.h"
+#include "platform/codepage/codepage.h"
+#include "platform/com/com.h"
 
-namespace regexp {
+namespace regex_engine {
 namespace {
 
 // Bounds of one pcre2_match call; hitting one refuses the whole run.
@@ -484,4 +484,4 @@ void RegisterEngineClass() {
     com::RegisterClass(com::kRegExpProgId, [] { return com::MakeObject<Engine>(); });
 }
 
-} // namespace regexp
+} // namespace regex_engine
