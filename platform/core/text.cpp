@@ -24,7 +24,7 @@ bool EqualAt(std::string_view text, std::size_t at, std::string_view find, bool 
 
 // One byte, or two over the first byte of a GBK double-byte character.
 std::size_t StepAt(std::string_view text, std::size_t at) {
-    return (static_cast<unsigned char>(text[at]) & 0x80) ? 2 : 1;
+    return IsGbkLeadByte(static_cast<unsigned char>(text[at])) ? 2 : 1;
 }
 
 } // namespace
@@ -106,10 +106,10 @@ std::int32_t FindText(const Text& text, const Text& find, std::int32_t start, bo
     }
 
     // Jump to the next byte equal to the needle's first one, then decide whether the stepping
-    // from `at` lands on it. Every byte below 0x80 is followed by a candidate (it is a candidate
-    // itself or the second byte of a pair), so only the run of high-bit bytes just before the
-    // hit matters: from the run's first byte on they pair up, and the hit is a candidate when
-    // an even number of them lies before it.
+    // from `at` lands on it. Every byte that is no lead byte is followed by a candidate (it is a
+    // candidate itself or the second byte of a pair), so only the run of lead bytes just before
+    // the hit matters: from the run's first byte on they pair up, and the hit is a candidate
+    // when an even number of them lies before it.
     const char* bytes = haystack.data();
     while (at <= lastCandidate) {
         const void* hit = std::memchr(bytes + at, first, lastCandidate - at + 1);
@@ -118,7 +118,7 @@ std::int32_t FindText(const Text& text, const Text& find, std::int32_t start, bo
         }
         const auto position = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
         std::size_t runStart = position;
-        while (runStart > at && (static_cast<unsigned char>(bytes[runStart - 1]) & 0x80) != 0) {
+        while (runStart > at && IsGbkLeadByte(static_cast<unsigned char>(bytes[runStart - 1]))) {
             --runStart;
         }
         if ((position - runStart) % 2 != 0) {

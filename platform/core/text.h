@@ -90,15 +90,15 @@ constexpr bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <
 inline constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
 
 /// 1-based position of `find` in `text` at or after `start`, or -1. A start below 1 means 1.
-/// Candidates step one byte, or two over a byte with its high bit set; the pairing begins at
+/// Candidates step one byte, or two over a lead byte (IsGbkLeadByte); the pairing begins at
 /// the start. With caseInsensitive, A-Z equal a-z on both sides wherever they stand. An empty
 /// `find` gives 1 when a byte lies at or after the start.
 std::int32_t FindText(const Text& text, const Text& find, std::int32_t start, bool caseInsensitive);
 
 /// The text with occurrences of `find` replaced, scanning left to right from `start` (1 when
-/// left out) and replacing at most `count` (all when left out). A double-byte character is
-/// stepped over whole; an inserted replacement is never scanned again. An empty text or an
-/// empty `find` gives the text unchanged.
+/// left out) and replacing at most `count` (all when left out). A lead byte (IsGbkLeadByte) is
+/// stepped over together with the byte after it; an inserted replacement is never scanned
+/// again. An empty text or an empty `find` gives the text unchanged.
 Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement,
                     std::optional<std::int32_t> start, std::optional<std::int32_t> count,
                     bool caseSensitive);

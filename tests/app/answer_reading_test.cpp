@@ -90,6 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xb2\xe2\xca\xd4.zip", {"http://h/\xce\xc4\xbc\xfe"}}),
     test_support::CaseName);
 
+// A name that ends in the euro sign, GBK's one byte 0x80, right before the ":[ that ends it.
+INSTANTIATE_TEST_SUITE_P(
+    EuroBeforeTheMarker, ReadAnswerTest,
+    ::testing::Values(
+        ReadingCase{"Alone", "{\"links\":{\"\xe2\x82\xac\":[\"http://e/1\",\"http://e/2\"]}}", "\x80",
+                    {"http://e/1", "http://e/2"}},
+        ReadingCase{"AfterALetter", "{\"links\":{\"a\xe2\x82\xac\":[\"http://e/1\",\"http://e/2\"]}}", "a\x80",
+                    {"http://e/1", "http://e/2"}},
+        // 中€: a double-byte character, then the euro sign.
+        ReadingCase{"AfterAChineseCharacter",
+                    "{\"links\":{\"\xe4\xb8\xad\xe2\x82\xac\":[\"http://e/1\",\"http://e/2\"]}}",
+                    "\xd6\xd0\x80", {"http://e/1", "http://e/2"}},
+        ReadingCase{"AfterAPrice", "{\"links\":{\"Preis 100\xe2\x82\xac\":[\"http://e/1\",\"http://e/2\"]}}",
+                    "Preis 100\x80", {"http://e/1", "http://e/2"}}),
+    test_support::CaseName);
+
 // Without the engine class no engine can be made: the name is still read, no link is.
 TEST(ReadAnswerWithoutEngine, GivesTheNameAndNoLinks) {
     regex_engine::RegisterEngineClass();

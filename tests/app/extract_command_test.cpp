@@ -164,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ClosedWithoutAnswer", Answer::CloseWithoutAnswer(), "", {}},
         AnswerCase{"CutOffAfterTheName", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}})", 24), "a.zip", {}},
         AnswerCase{"CutOffAfterTheLinks", Answer::CutOff(R"({"links":{"a.zip":["L1","L2"]}}   )", 32), "a.zip",
-                   {"L1", "L2"}}),
+                   {"L1", "L2"}},
+        // The euro sign is GBK's one byte 0x80, right before the marker that ends the name.
+        AnswerCase{"NameEndingInEuro", Answer::Body(200, R"({"links":{"Preis 100€":["http://e/1","http://e/2"]}})"),
+                   "Preis 100\x80", {"http://e/1", "http://e/2"}}),
     test_support::CaseName);
 
 // ---- What the window shows, and presses that follow one another ------------------------------

@@ -76,7 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"StartOnSecondByte", "a\x81]\x81]]", "]", 3, false, 3},
         FindCase{"StartOnSecondByteShiftsPairs", "a\x81]\x81]]", "]", 4, false, 6},
         FindCase{"HighByteAtEnd", "ab\x81", "\x81", 1, false, 3},
-        FindCase{"StepPastEnd", "a\x81", "x", 1, false, -1}),
+        FindCase{"StepPastEnd", "a\x81", "x", 1, false, -1},
+        // Lead bytes are 0x81-0xFE only: the euro sign 0x80 and 0xFF stand alone.
+        FindCase{"HighestLeadBytePairs", "\xFE[", "[", 1, false, -1},
+        FindCase{"MarkerAfterEuro", "\x80\":[", "\":[", 1, false, 2},
+        FindCase{"MarkerAfterFF", "\xFF\":[", "\":[", 1, false, 2},
+        FindCase{"EuroAsSecondByte", "\x81\x80[", "[", 1, false, 3},
+        FindCase{"LeadByteAfterEuroPairs", "\x80\x81[", "[", 1, false, -1},
+        FindCase{"LetterAfterEuroIgnoringCase", "\x80" "a", "A", 1, true, 2}),
     test_support::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,10 +121,14 @@ TEST(FindText, LongRunsOfDoubleByteCharacters) {
     EXPECT_EQ(core::FindText(whole, Text("]"), 2, false), 2); // pairs from 2: ']' is a candidate
     EXPECT_EQ(core::FindText(whole, Text("\xE3\x81"), 1, false), -1);
     EXPECT_EQ(core::FindText(whole, Text("\xE3\x81"), 4, false), 4);
+    // A euro sign ends a run of lead bytes: the ']' behind it is a candidate.
+    const Text euroAfterPairs(text + "\x80]");
+    EXPECT_EQ(core::FindText(euroAfterPairs, Text("]"), 1, false), expected);
 }
 
-// The search takes shortcuts over long texts; on many small texts of letters, brackets and lead
-// bytes it must agree with the plain rule: visit candidates one by one.
+// The search takes shortcuts over long texts; on many small texts of letters, brackets, lead
+// bytes and the high bytes that stand alone it must agree with the plain rule: visit candidates
+// one by one.
 TEST(FindText, AgreesWithCandidateByCandidateSearch) {
     const auto reference = [](const std::string& text, const std::string& find, std::int32_t start,
                               bool caseInsensitive) -> std::int32_t {
@@ -131,7 +142,10 @@ TEST(FindText, AgreesWithCandidateByCandidateSearch) {
         if (find.empty()) {
             return 1;
         }
-        for (; at < text.size(); at += (static_cast<unsigned char>(text[at]) & 0x80) ? 2 : 1) {
+        const auto isLead = [](char byte) {
+            return static_cast<unsigned char>(byte) >= 0x81 && static_cast<unsigned char>(byte) <= 0xFE;
+        };
+        for (; at < text.size(); at += isLead(text[at]) ? 2 : 1) {
             if (text.size() - at < find.size()) {
                 return -1;
             }
@@ -145,7 +159,7 @@ TEST(FindText, AgreesWithCandidateByCandidateSearch) {
         }
         return -1;
     };
-    const std::string alphabet = "aA]\x81\xC4x";
+    const std::string alphabet = "aA]\x81\xC4x\x80\xFF";
     std::uint32_t seed = 12345;
     const auto next = [&seed](std::uint32_t bound) {
         seed = seed * 1103515245 + 12345;
@@ -202,6 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"ReplacementNotScannedAgain", "aa", "a", "aa", std::nullopt, std::nullopt, true, "aaaa"},
         ReplaceCase{"Removal", "a#b", "#", "", std::nullopt, std::nullopt, true, "ab"},
         ReplaceCase{"SecondByteIsSkipped", "\x81[[", "[", "-", std::nullopt, std::nullopt, true, "\x81[-"},
+        ReplaceCase{"HighestLeadByteSkipsSecondByte", "\xFE[[", "[", "-", std::nullopt, std::nullopt, true,
+                    "\xFE[-"},
+        ReplaceCase{"EuroStandsAlone", "\x80[[", "[", "-", std::nullopt, std::nullopt, true, "\x80--"},
+        ReplaceCase{"FFStandsAlone", "\xFF[[", "[", "-", std::nullopt, std::nullopt, true, "\xFF--"},
         ReplaceCase{"RestShorterThanFind", "abcab", "abc", "X", std::nullopt, std::nullopt, true, "Xab"},
         ReplaceCase{"HighByteAtEnd", "a\x81", "a", "X", std::nullopt, std::nullopt, true, "X\x81"},
         ReplaceCase{"EmptyText", "", "a", "X", std::nullopt, std::nullopt, true, ""},

@@ -29,17 +29,23 @@ constexpr std::string_view kLinksEnd = "]}}";
 
 bool IsHighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
 
+// The first byte of a GBK double-byte character: 0x81 to 0xFE. 0x80 and 0xFF stand alone.
+bool IsLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
+
 // ---- the reference ----
 
-// The first `marker` at or after `from`. The runtime's search steps over a byte with its high
-// bit set together with the byte after it; in an ASCII text that is std::string::find.
+// The first `marker` at or after `from`. The runtime's search steps over a lead byte together
+// with the byte after it; in an ASCII text that is std::string::find.
 std::size_t Find(std::string_view text, std::string_view marker, std::size_t from) {
     std::size_t at = from;
     while (at < text.size() && text.size() - at >= marker.size()) {
         if (text.substr(at, marker.size()) == marker) {
             return at;
         }
-        at += IsHighBit(text[at]) ? 2 : 1;
+        at += IsLeadByte(text[at]) ? 2 : 1;
     }
     return std::string_view::npos;
 }

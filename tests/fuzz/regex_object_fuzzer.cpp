@@ -37,7 +37,11 @@ std::optional<bool> PickOption(FuzzedDataProvider& data) {
     }
 }
 
-bool IsHighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
+// The first byte of a GBK double-byte character: 0x81 to 0xFE. 0x80 and 0xFF stand alone.
+bool IsLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
 
 // "#引号" becomes one double quote, left to right, stepping over double-byte characters whole.
 std::string ReplaceQuotePlaceholder(std::string_view pattern) {
@@ -50,7 +54,7 @@ std::string ReplaceQuotePlaceholder(std::string_view pattern) {
             at += kPlaceholder.size();
             continue;
         }
-        const std::size_t step = std::min<std::size_t>(IsHighBit(pattern[at]) ? 2 : 1, pattern.size() - at);
+        const std::size_t step = std::min<std::size_t>(IsLeadByte(pattern[at]) ? 2 : 1, pattern.size() - at);
         result += pattern.substr(at, step);
         at += step;
     }
@@ -68,6 +72,19 @@ bool EqualFolded(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return Folded(x) == Folded(y);
            });
+}
+
+// 0-based offset of the first occurrence of `text` in `subject` from `from` on, or -1. The
+// places tried step one byte, or two over a lead byte.
+std::int64_t FindFrom(std::string_view subject, std::string_view text, std::size_t from, bool ignoreCase) {
+    for (std::size_t at = from; at < subject.size() && subject.size() - at >= text.size();
+         at += IsLeadByte(subject[at]) ? 2 : 1) {
+        const std::string_view place = subject.substr(at, text.size());
+        if (ignoreCase ? EqualFolded(place, text) : place == text) {
+            return static_cast<std::int64_t>(at);
+        }
+    }
+    return -1;
 }
 
 // A match or group number: mostly near the valid ones, sometimes any number at all.
@@ -198,12 +215,15 @@ void CheckSubmatches(const regex::RegexObject& object, const Run& run, FuzzedDat
         const bool placeKnown = read || i < 1 || i > run.count;
         FUZZ_CHECK(placeKnown ? position == matchPosition
                               : position >= 0 && static_cast<std::size_t>(position) <= run.subject.size());
+    } else if (read) { // -2 when the text does not occur from its match on
+        const std::int64_t found =
+            FindFrom(run.subject, text.Bytes(), static_cast<std::size_t>(matchPosition), run.ignoreCase);
+        FUZZ_CHECK(position == (found == -1 ? -2 : found));
     } else if (position != -2) {
         FUZZ_CHECK(position >= 0 && static_cast<std::size_t>(position) + text.Bytes().size() <= run.subject.size());
         const std::string_view found =
             std::string_view(run.subject).substr(static_cast<std::size_t>(position), text.Bytes().size());
         FUZZ_CHECK(run.ignoreCase ? EqualFolded(found, text.Bytes()) : found == text.Bytes());
-        FUZZ_CHECK(!read || position >= matchPosition);
     }
 }
 

@@ -28,7 +28,11 @@ std::string AsText(const std::string& bytes, bool missing) {
     return text;
 }
 
-bool HighBit(char byte) { return (static_cast<unsigned char>(byte) & 0x80) != 0; }
+// The first byte of a GBK double-byte character: 0x81 to 0xFE. 0x80 and 0xFF stand alone.
+bool IsLeadByte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x81 && value <= 0xFE;
+}
 
 char Fold(char byte, bool caseInsensitive) {
     if (caseInsensitive && byte >= 'A' && byte <= 'Z') {
@@ -58,7 +62,7 @@ std::string ReplaceQuotePlaceholder(const std::string& marker) {
             at += placeholder.size();
             continue;
         }
-        std::size_t step = HighBit(marker[at]) ? 2 : 1;
+        std::size_t step = IsLeadByte(marker[at]) ? 2 : 1;
         if (at + step > marker.size()) {
             step = marker.size() - at;
         }
@@ -95,7 +99,7 @@ std::int64_t Find(const std::string& text, const std::string& find, std::int64_t
         if (equal) {
             return candidate;
         }
-        candidate += HighBit(text[static_cast<std::size_t>(candidate - 1)]) ? 2 : 1;
+        candidate += IsLeadByte(text[static_cast<std::size_t>(candidate - 1)]) ? 2 : 1;
     }
     return -1;
 }

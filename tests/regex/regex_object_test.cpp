@@ -24,6 +24,7 @@ const std::string kZhongWen = "\xD6\xD0\xCE\xC4"; // 中文
 const std::string kZhong = "\xD6\xD0";               // 中
 const std::string kDi = "\xB5\xDA";                  // 第
 const std::string kZhang = "\xD5\xC2";               // 章
+const std::string kEuro = "\x80";                    // €
 const std::string kQuoteMarker = "#\xD2\xFD\xBA\xC5"; // #引号
 
 struct Event {
@@ -356,6 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"FirstDigitsAfterChinese", kDi + "1" + kZhang + "22", "\\d+", false, 1, 0, "1", 2},
                       PositionCase{"SecondDigitsAfterChinese", kDi + "1" + kZhang + "22", "\\d+", false, 2, 0, "22", 5},
                       PositionCase{"SubmatchAfterChinese", kZhongWen + "aba", "(a)b(a)", false, 1, 2, "a", 4},
+                      // The euro sign is one byte, 0x80, and pairs with nothing after it.
+                      PositionCase{"SubmatchAfterEuro", kEuro + "ab", "\x80(a)", false, 1, 1, "a", 1},
                       // The search for a sub-match ignores letter case exactly when the pattern
                       // does: an earlier letter of the other case is found only then.
                       PositionCase{"CaseSensitiveMatch", kZhong + "aA", "A", true, 1, 0, "A", 3},

@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 0x81 0x5D is one character whose second byte is ']': it never starts "]}}".
         BetweenCase{"SecondByteIsBracket", "x[\x81\x5D}}y]}}", "[", "]}}", 1, false, "\x81\x5D}}y"},
+        // 0x80 (the euro sign) and 0xFF stand alone: the marker right behind them is found.
+        BetweenCase{"MarkerAfterEuro", "x[\x80]}}y]}}", "[", "]}}", 1, false, "\x80"},
+        BetweenCase{"MarkerAfterFF", "x[\xFF]}}y]}}", "[", "]}}", 1, false, "\xFF"},
         // The pairing starts at the start position: from 1 the '[' is the second byte of a pair.
         BetweenCase{"PairingFromPositionOne", "\x81[a]", "[", "]", 1, false, ""},
         BetweenCase{"PairingFromPositionTwo", "\x81[a]", "[", "]", 2, false, "a"},
