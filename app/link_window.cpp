@@ -9,7 +9,7 @@ namespace {
 
 core::Text Gbk(const char* bytes) { return core::Text(bytes); }
 
-gui::FontDefinition Songti() { return {Gbk("\xcb\xce\xcc\xe5"), 12}; } // 宋体
+gui::FontDefinition Songti() { return {.family = Gbk("\xcb\xce\xcc\xe5"), .size = 12}; } // 宋体
 
 gui::SkinPictures SkinPictures() {
     using resources::ButtonState;
@@ -27,88 +27,54 @@ gui::SkinPictures SkinPictures() {
     return pictures;
 }
 
-gui::UnitDefinition Unit(gui::UnitKind kind, gui::UnitId id, std::int32_t left, std::int32_t top, std::int32_t width,
-                         std::int32_t height, core::Text text, std::optional<gui::FontDefinition> font) {
-    gui::UnitDefinition unit;
-    unit.kind = kind;
-    unit.id = id;
-    unit.left = left;
-    unit.top = top;
-    unit.width = width;
-    unit.height = height;
-    unit.text = std::move(text);
-    unit.font = std::move(font);
-    return unit;
-}
-
-// Both edit boxes: one line, "*" kept as the mask character, masking off.
-gui::UnitDefinition Edit(gui::UnitId id, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-                         std::optional<gui::FontDefinition> font) {
-    gui::UnitDefinition unit =
-        Unit(gui::UnitKind::EditboxEx, id, left, top, width, height, core::Text::Empty(), std::move(font));
-    unit.multiLine = false;
-    unit.maskCharacter = '*';
-    unit.maskInput = false;
-    return unit;
-}
-
-gui::MenuItemDefinition MenuItem(gui::MenuItemId id, std::int32_t level, const char* text) {
-    gui::MenuItemDefinition item;
-    item.id = id;
-    item.level = level;
-    item.text = Gbk(text);
-    item.shown = true;
-    item.disabled = false;
-    return item;
-}
-
 gui::WindowDefinition MakeDefinition() {
-    gui::WindowDefinition window;
-    window.id = kLinkWindow;
-    window.left = 50;
-    window.top = 50;
-    window.width = 694;
-    window.height = 483;
-    window.resizable = false;
-    window.systemMenu = true;
-    window.minimiseBox = false;
-    window.maximiseBox = false;
-    window.taskbarButton = true;
-    window.alwaysOnTop = false;
-    window.caption = core::Text::Empty();
-
     using gui::UnitKind;
     const core::Text none = core::Text::Empty();
-    window.units = {
-        Unit(UnitKind::LabelEx, kShareUrlLabel, 16, 48, 96, 32,
-             Gbk("\xb0\xd9\xb6\xc8\xcd\xf8\xc5\xcc\xb5\xd8\xd6\xb7\xa3\xba"), Songti()), // 百度网盘地址：
-        Edit(kShareUrlEdit, 112, 48, 216, 32, std::nullopt),
-        Unit(UnitKind::LabelEx, kPasswordLabel, 361, 49, 48, 32, Gbk("\xc3\xdc\xc2\xeb\xa3\xba"), Songti()), // 密码：
-        Edit(kPasswordEdit, 424, 48, 96, 32, Songti()),
-        Unit(UnitKind::ButtonEx, kExtractButton, 544, 48, 128, 32, Gbk("\xcc\xe1\xc8\xa1"), Songti()), // 提取
-        Unit(UnitKind::LabelEx, kLinksKeyLabel, 16, 88, 320, 16, none, Songti()),
-        Unit(UnitKind::LabelEx, kStatusLabel, 592, 88, 88, 16, none, Songti()),
-        Unit(UnitKind::SuperlistboxEx, kLinkList, 0, 104, 696, 376, none, std::nullopt),
-        // 灵犀盒    by：墨川, then CR LF
-        Unit(UnitKind::WindowEx, kWindowSkin, 0, 0, 48, 48,
-             Gbk("\xc1\xe9\xcf\xac\xba\xd0    by\xa3\xba\xc4\xab\xb4\xa8\r\n"), Songti()),
+    return {
+        .id = kLinkWindow,
+        .left = 50, .top = 50, .width = 694, .height = 483,
+        .resizable = false, .systemMenu = true, .minimiseBox = false, .maximiseBox = false, .taskbarButton = true,
+        .alwaysOnTop = false,
+        .caption = none,
+        .units = {
+            // 百度网盘地址：
+            {.kind = UnitKind::LabelEx, .id = kShareUrlLabel, .left = 16, .top = 48, .width = 96, .height = 32,
+             .text = Gbk("\xb0\xd9\xb6\xc8\xcd\xf8\xc5\xcc\xb5\xd8\xd6\xb7\xa3\xba"), .font = Songti()},
+            // Both edit boxes: one line, "*" kept as the mask character, masking off.
+            {.kind = UnitKind::EditboxEx, .id = kShareUrlEdit, .left = 112, .top = 48, .width = 216, .height = 32,
+             .text = none, .multiLine = false, .maskCharacter = '*', .maskInput = false},
+            {.kind = UnitKind::LabelEx, .id = kPasswordLabel, .left = 361, .top = 49, .width = 48, .height = 32,
+             .text = Gbk("\xc3\xdc\xc2\xeb\xa3\xba"), .font = Songti()}, // 密码：
+            {.kind = UnitKind::EditboxEx, .id = kPasswordEdit, .left = 424, .top = 48, .width = 96, .height = 32,
+             .text = none, .font = Songti(), .multiLine = false, .maskCharacter = '*', .maskInput = false},
+            {.kind = UnitKind::ButtonEx, .id = kExtractButton, .left = 544, .top = 48, .width = 128, .height = 32,
+             .text = Gbk("\xcc\xe1\xc8\xa1"), .font = Songti()}, // 提取
+            {.kind = UnitKind::LabelEx, .id = kLinksKeyLabel, .left = 16, .top = 88, .width = 320, .height = 16,
+             .text = none, .font = Songti()},
+            {.kind = UnitKind::LabelEx, .id = kStatusLabel, .left = 592, .top = 88, .width = 88, .height = 16,
+             .text = none, .font = Songti()},
+            {.kind = UnitKind::SuperlistboxEx, .id = kLinkList, .left = 0, .top = 104, .width = 696, .height = 376,
+             .text = none},
+            // 灵犀盒    by：墨川, then CR LF
+            {.kind = UnitKind::WindowEx, .id = kWindowSkin, .left = 0, .top = 0, .width = 48, .height = 48,
+             .text = Gbk("\xc1\xe9\xcf\xac\xba\xd0    by\xa3\xba\xc4\xab\xb4\xa8\r\n"), .font = Songti(),
+             .skin = SkinPictures()},
+        },
+        .menu = {
+            // 菜单, then 复制链接 inside it
+            {.id = kLinkMenu, .level = 0, .text = Gbk("\xb2\xcb\xb5\xa5"), .shown = true, .disabled = false},
+            {.id = kCopyLinkItem, .level = 1, .text = Gbk("\xb8\xb4\xd6\xc6\xc1\xb4\xbd\xd3"), .shown = true,
+             .disabled = false},
+        },
+        .events = {
+            {kLinkWindow, gui::kWindowCreated, gui::PlainHandler{&OnWindowCreated}},
+            {kLinkWindow, gui::kWindowDestroyed, gui::PlainHandler{&OnWindowDestroyed}},
+            {kExtractButton, gui::kButtonClick, gui::PlainHandler{&OnExtractClicked}},
+            {kLinkList, gui::kListRowRightClick, gui::RowHandler{&OnListRowRightClick}},
+            {kLinkList, gui::kListRowPressed, gui::RowHandler{&OnListRowPressed}},
+            {kCopyLinkItem, gui::kMenuItemChosen, gui::PlainHandler{&OnCopyLinkSelected}},
+        },
     };
-    window.units.back().skin = SkinPictures();
-
-    window.menu = {
-        MenuItem(kLinkMenu, 0, "\xb2\xcb\xb5\xa5"),                     // 菜单
-        MenuItem(kCopyLinkItem, 1, "\xb8\xb4\xd6\xc6\xc1\xb4\xbd\xd3"), // 复制链接
-    };
-
-    window.events = {
-        {kLinkWindow, gui::kWindowCreated, gui::PlainHandler{&OnWindowCreated}},
-        {kLinkWindow, gui::kWindowDestroyed, gui::PlainHandler{&OnWindowDestroyed}},
-        {kExtractButton, gui::kButtonClick, gui::PlainHandler{&OnExtractClicked}},
-        {kLinkList, gui::kListRowRightClick, gui::RowHandler{&OnListRowRightClick}},
-        {kLinkList, gui::kListRowPressed, gui::RowHandler{&OnListRowPressed}},
-        {kCopyLinkItem, gui::kMenuItemChosen, gui::PlainHandler{&OnCopyLinkSelected}},
-    };
-    return window;
 }
 
 } // namespace

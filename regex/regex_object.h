@@ -21,7 +21,7 @@ public:
     /// Construction: empty engine and matches, the integer 0 as subject, then Initialize.
     RegexObject();
 
-    // The table of operations, in its order.
+    // The table of operations, in slot order: callers reach each by its slot, the destructor first.
 
     /// RegexObject::Destroy: runs Release, then clears each member once more.
     ~RegexObject();
@@ -37,7 +37,8 @@ public:
     bool Create(const core::Text& pattern, const core::Text& subject, std::optional<bool> caseSensitive = {},
                 std::optional<bool> multiLine = {}, std::optional<bool> global = {},
                 std::optional<bool> quoteEscape = {});
-    /// Does nothing.
+    /// Does nothing; nothing calls it. The slot keeps its place in the table, so the slots
+    /// after it keep their numbers.
     void Reserved();
     /// The engine's pattern; the empty text without an engine.
     core::Text GetPattern() const;

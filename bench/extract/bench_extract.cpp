@@ -33,6 +33,7 @@
 #include "platform/gui/testing.h"
 #include "regex/regex_object.h"
 #include "platform/regex_engine/regex_engine.h"
+#include "tests/support/loaded_window.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ void AnswerWithLinks(std::int64_t count) { Service().SetAnswer(fixtures::Answer:
 
 // ---- The press, through the real window ------------------------------------------------------
 
+using LinkWindow = test_support::WindowHelpers<app::kLinkWindow>;
+
 QPushButton* ExtractButton() {
     static QPushButton* button = [] {
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
-        if (!QTest::qWaitForWindowExposed(gui::testing::FindWindowWidget(app::kLinkWindow))) {
+        if (test_support::LoadShownWindow(app::LinkWindowDefinition()) == nullptr) {
             std::fputs("the window was not shown\n", stderr);
         }
-        return qobject_cast<QPushButton*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kExtractButton));
+        return LinkWindow::UnitWidget<QPushButton>(app::kExtractButton);
     }();
     return button;
 }
@@ -75,7 +76,7 @@ QPushButton* ExtractButton() {
 void BM_ExtractPress(benchmark::State& state) {
     AnswerWithLinks(state.range(0));
     QPushButton* button = ExtractButton();
-    auto* list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+    auto* list = LinkWindow::UnitWidget<QTreeView>(app::kLinkList);
     // The first press of a size grows the memory it reuses later; it is not timed.
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();

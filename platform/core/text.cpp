@@ -49,13 +49,6 @@ ByteArray BlankBytes(std::int64_t n) {
     return ByteArray(std::vector<std::uint8_t>(static_cast<std::size_t>(n), 0));
 }
 
-Text BlankText(std::int64_t n) {
-    if (n <= 0) {
-        return {};
-    }
-    return Text(std::string(static_cast<std::size_t>(n), ' '));
-}
-
 Text ToText(const ByteArray& bytes) {
     const auto text = CutAtZero(bytes.View());
     return text.empty() ? Text() : Text(text);

@@ -68,8 +68,6 @@ private:
 
 /// A new array of n zero bytes; missing for n of 0 or less.
 ByteArray BlankBytes(std::int64_t n);
-/// A new text of n spaces; missing for n of 0 or less.
-Text BlankText(std::int64_t n);
 
 /// The array's bytes up to its first zero byte (all when none); missing when that leaves no byte.
 Text ToText(const ByteArray& bytes);

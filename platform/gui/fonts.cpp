@@ -1,4 +1,4 @@
-// Font names of the definitions mapped to what this system has installed.
+// 宋体, the one font the definitions name, mapped to the face this system has installed.
 #include <QFont>
 
 #include "platform/gui/runtime_state.h"

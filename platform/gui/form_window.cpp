@@ -14,7 +14,7 @@
 namespace gui::detail {
 
 FormWindow::FormWindow(const WindowDefinition& definition) : QWidget(nullptr), id_(definition.id) {
-    setObjectName(QStringLiteral("0x%1").arg(definition.id, 8, 16, QLatin1Char('0')));
+    NameAfterId(*this, definition.id);
     const auto skin = std::find_if(definition.units.begin(), definition.units.end(),
                                    [](const UnitDefinition& unit) { return unit.kind == UnitKind::WindowEx; });
 

@@ -54,7 +54,8 @@ bool RaiseEvent(WindowId window, UnitId unit, std::int32_t event, std::int32_t f
 /// event has returned; when no window is left the message loop ends.
 void WindowClosed(WindowId window);
 
-/// The fonts the definitions name, with 宋体 mapped to the installed 宋体-like face.
+/// Maps 宋体, the one font the definitions name (and its Latin name SimSun), to the installed
+/// face closest to it.
 void InstallFontSubstitutions();
 
 // OLE on the GUI thread, counted by the COM layer.

@@ -1,4 +1,4 @@
-// The multi-column list and the kit's commands on it.
+// The control kit's multi-column list: its model of GBK cells and its view.
 #include "platform/gui/superlistbox.h"
 
 #include <QHeaderView>
@@ -132,9 +132,7 @@ void ListModel::SetCell(int row, int column, const core::Text& text) {
 
 SuperlistboxEx::SuperlistboxEx(WindowId window, const UnitDefinition& definition, QWidget* parent)
     : QTreeView(parent), window_(window), id_(definition.id) {
-    setObjectName(QStringLiteral("0x%1").arg(definition.id, 8, 16, QLatin1Char('0')));
-    setGeometry(definition.left, definition.top, definition.width, definition.height);
-    setFont(UnitFont(definition.font));
+    PlaceUnit(*this, definition);
     setModel(&model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);

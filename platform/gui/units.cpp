@@ -1,4 +1,4 @@
-// Label, edit box and button of the control kit.
+// Label, edit box and button of the control kit, and the placing and naming that every unit shares.
 #include "platform/gui/units.h"
 
 #include <QApplication>
@@ -13,12 +13,6 @@ namespace {
 // from being loaded as a fallback.
 constexpr int kKitFontPixels = 12;
 
-void Place(QWidget& widget, const UnitDefinition& definition) {
-    widget.setObjectName(QStringLiteral("0x%1").arg(definition.id, 8, 16, QLatin1Char('0')));
-    widget.setGeometry(definition.left, definition.top, definition.width, definition.height);
-    widget.setFont(UnitFont(definition.font));
-}
-
 const core::Text* AsText(const PropertyValue& value) { return std::get_if<core::Text>(&value); }
 
 } // namespace
@@ -30,30 +24,55 @@ QFont UnitFont(const std::optional<FontDefinition>& font) {
     return result;
 }
 
-LabelEx::LabelEx(const UnitDefinition& definition, QWidget* parent) : QLabel(parent), text_(definition.text) {
-    Place(*this, definition);
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setText(ToQString(text_));
+void NameAfterId(QWidget& widget, std::uint32_t id) {
+    widget.setObjectName(QStringLiteral("0x%1").arg(id, 8, 16, QLatin1Char('0')));
 }
 
-PropertyValue LabelEx::ReadProperty(std::int32_t property) const {
+void PlaceUnit(QWidget& widget, const UnitDefinition& definition) {
+    NameAfterId(widget, definition.id);
+    widget.setGeometry(definition.left, definition.top, definition.width, definition.height);
+    widget.setFont(UnitFont(definition.font));
+}
+
+template <typename Widget>
+TextUnit<Widget>::TextUnit(const UnitDefinition& definition, QWidget* parent)
+    : Widget(parent), text_(definition.text) {
+    PlaceUnit(*this, definition);
+}
+
+template <typename Widget>
+void TextUnit<Widget>::ShowText() {
+    this->setText(ToQString(text_));
+}
+
+template <typename Widget>
+PropertyValue TextUnit<Widget>::ReadProperty(std::int32_t property) const {
     if (property == kPropertyText) {
         return text_;
     }
     return {};
 }
 
-void LabelEx::WriteProperty(std::int32_t property, const PropertyValue& value) {
+template <typename Widget>
+void TextUnit<Widget>::WriteProperty(std::int32_t property, const PropertyValue& value) {
     if (const core::Text* text = AsText(value); text && property == kPropertyText) {
         text_ = *text;
-        setText(ToQString(text_));
+        ShowText();
     }
 }
 
+template class TextUnit<QLabel>;
+template class TextUnit<QPushButton>;
+
+LabelEx::LabelEx(const UnitDefinition& definition, QWidget* parent) : TextUnit(definition, parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShowText();
+}
+
 EditboxEx::EditboxEx(const UnitDefinition& definition, QWidget* parent)
-    : QLineEdit(parent), written_(definition.text), maskCharacter_(definition.maskCharacter) {
-    Place(*this, definition);
+    : QLineEdit(parent), written_(definition.text) {
+    PlaceUnit(*this, definition);
     setEchoMode(definition.maskInput ? QLineEdit::Password : QLineEdit::Normal);
     shown_ = ToQString(written_);
     setText(shown_);
@@ -78,24 +97,9 @@ void EditboxEx::WriteProperty(std::int32_t property, const PropertyValue& value)
 }
 
 ButtonEx::ButtonEx(WindowId window, const UnitDefinition& definition, QWidget* parent)
-    : QPushButton(parent), text_(definition.text) {
-    Place(*this, definition);
-    setText(ToQString(text_));
+    : TextUnit(definition, parent) {
+    ShowText();
     connect(this, &QPushButton::clicked, this, [window, unit = definition.id] { RaiseEvent(window, unit, kButtonClick); });
-}
-
-PropertyValue ButtonEx::ReadProperty(std::int32_t property) const {
-    if (property == kPropertyText) {
-        return text_;
-    }
-    return {};
-}
-
-void ButtonEx::WriteProperty(std::int32_t property, const PropertyValue& value) {
-    if (const core::Text* text = AsText(value); text && property == kPropertyText) {
-        text_ = *text;
-        setText(ToQString(text_));
-    }
 }
 
 } // namespace gui::detail

@@ -1,6 +1,8 @@
 // The form in which a program describes its windows to the GUI runtime: each window with its
 // units, its menu and the table that binds (unit, event number) to the program's handlers.
-// Every text here is GBK, like every text of the system.
+// Every text here is GBK, like every text of the system. Every member has a default, {} for the
+// class types too: a definition names only what it sets, with designated initialisers, and g++
+// does not take the members it leaves out for forgotten ones.
 #pragma once
 
 #include <array>
@@ -23,9 +25,9 @@ using MenuItemId = std::uint32_t;
 /// The control kit's units.
 enum class UnitKind { WindowEx, LabelEx, EditboxEx, ButtonEx, SuperlistboxEx };
 
-/// A font by family name (GBK) and size in points. A unit without one uses the kit's font.
+/// A font by family name (GBK) and size in pixels. A unit without one uses the kit's font.
 struct FontDefinition {
-    core::Text family;
+    core::Text family{};
     std::int32_t size = 12;
 };
 
@@ -34,8 +36,8 @@ struct FontDefinition {
 struct SkinPictures {
     enum Button { Minimise, Maximise, Restore, Close, ButtonCount };
     enum State { Normal, Hover, Pressed, StateCount };
-    std::span<const std::uint8_t> icon;
-    std::array<std::array<std::span<const std::uint8_t>, StateCount>, ButtonCount> titleButtons;
+    std::span<const std::uint8_t> icon{};
+    std::array<std::array<std::span<const std::uint8_t>, StateCount>, ButtonCount> titleButtons{};
 };
 
 struct UnitDefinition {
@@ -46,14 +48,16 @@ struct UnitDefinition {
     std::int32_t width = 0;
     std::int32_t height = 0;
     /// The text at start: a label's or button's text, an edit box's content, the skin's title.
-    core::Text text;
-    std::optional<FontDefinition> font;
-    // Edit boxes only.
+    core::Text text{};
+    std::optional<FontDefinition> font{};
+    // Edit boxes only. A window's definition states all three (LinkWindow's boxes: one line,
+    // "*" stored, masking off), but the runtime reads only `maskInput`: the kit's edit box
+    // always has one line, and the mask character is stored, never shown.
     bool multiLine = false;
     char maskCharacter = '\0';
     bool maskInput = false;
     // The window skin only.
-    SkinPictures skin;
+    SkinPictures skin{};
 };
 
 /// One menu item; level 0 items stand in the menu bar, level 1 items inside the level 0 item
@@ -61,7 +65,7 @@ struct UnitDefinition {
 struct MenuItemDefinition {
     MenuItemId id = 0;
     std::int32_t level = 0;
-    core::Text text;
+    core::Text text{};
     bool shown = true;
     bool disabled = false;
 };
@@ -77,7 +81,7 @@ using EventHandler = std::variant<PlainHandler, RowHandler, CloseQueryHandler>;
 struct EventBinding {
     UnitId unit = 0;
     std::int32_t event = 0;
-    EventHandler handler;
+    EventHandler handler{};
 };
 
 struct WindowDefinition {
@@ -93,10 +97,10 @@ struct WindowDefinition {
     bool maximiseBox = false;
     bool taskbarButton = true;
     bool alwaysOnTop = false;
-    core::Text caption;
-    std::vector<UnitDefinition> units;
-    std::vector<MenuItemDefinition> menu;
-    std::vector<EventBinding> events;
+    core::Text caption{};
+    std::vector<UnitDefinition> units{};
+    std::vector<MenuItemDefinition> menu{};
+    std::vector<EventBinding> events{};
 };
 
 // Event numbers the runtime raises.

@@ -105,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName);
 
 // ---- What each kind of answer shows ----------------------------------------------------------
-// The shapes of answer the reading takes are its own table (answer_reading_test.cpp); these rows
-// are what the exchange and the window add to it.
+// The shapes of answer the reading takes are its own table (answer_reading_test.cpp). Three rows
+// here repeat shapes of it (ExpectedShape, EmptyArray, EmptyLinkGivesAnEmptyCell) to see them
+// through the window: numbered rows, row 1 current, an empty cell. The others are what the window
+// and the exchange add: numbers past 9, statuses, an empty or cut-off body, a closed connection.
 
 struct AnswerCase {
     const char* name;

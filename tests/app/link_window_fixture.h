@@ -12,6 +12,7 @@
 #include "platform/gui/runtime.h"
 #include "platform/gui/testing.h"
 #include "tests/support/list_window.h"
+#include "tests/support/loaded_window.h"
 
 namespace app_test {
 
@@ -28,9 +29,9 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (!shown && event->type() == QEvent::Show && object->objectName() == QStringLiteral("0x52010001")) {
+        if (!shown && event->type() == QEvent::Show && object == gui::testing::FindWindowWidget(app::kLinkWindow)) {
             shown = true;
-            auto* list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+            auto* list = test_support::WindowHelpers<app::kLinkWindow>::UnitWidget<QTreeView>(app::kLinkList);
             seen.columns = list ? list->model()->columnCount() : -1;
             const gui::PropertyValue picture =
                 gui::ReadUnitProperty(app::kLinkWindow, app::kWindowSkin, gui::kPropertyPicture);
@@ -45,13 +46,10 @@ class LinkWindowTest : public ::testing::Test, protected test_support::ListHelpe
 protected:
     void SetUp() override {
         qApp->installEventFilter(&watcher);
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
+        window = test_support::LoadShownWindow(app::LinkWindowDefinition());
         qApp->removeEventFilter(&watcher);
-        window = gui::testing::FindWindowWidget(app::kLinkWindow);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        list = qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(app::kLinkWindow, app::kLinkList));
+        list = UnitWidget<QTreeView>(app::kLinkList);
         ASSERT_NE(list, nullptr);
     }
     void TearDown() override { gui::testing::ResetRuntime(); }

@@ -10,27 +10,19 @@
 #include "platform/gui/runtime.h"
 #include "platform/gui/testing.h"
 #include "tests/gui/test_window.h"
+#include "tests/support/loaded_window.h"
 
 namespace gui_test {
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test, protected test_support::WindowHelpers<kWindow> {
 protected:
     void SetUp() override {
         Log().clear();
         allowClose = true;
-        const gui::WindowDefinition definition = TestWindow();
-        gui::InitializeRuntime({&definition, 1});
-        gui::LoadStartupWindow(kWindow);
-        window = gui::testing::FindWindowWidget(kWindow);
+        window = test_support::LoadShownWindow(TestWindow());
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     void TearDown() override { gui::testing::ResetRuntime(); }
-
-    template <typename Widget>
-    Widget* UnitWidget(gui::UnitId unit) {
-        return qobject_cast<Widget*>(gui::testing::FindUnitWidget(kWindow, unit));
-    }
 
     QWidget* window = nullptr;
 };

@@ -126,7 +126,7 @@ TEST_F(DelayTest, WaitStartedInsideAWaitEndsFirst) {
 
 TEST_F(DelayTest, HandlersRunInsideTheWait) {
     Log().clear();
-    QTimer::singleShot(10, [this] { QTest::mouseClick(UnitWidget<QPushButton>(kButton), Qt::LeftButton); });
+    QTimer::singleShot(10, [] { QTest::mouseClick(UnitWidget<QPushButton>(kButton), Qt::LeftButton); });
     gui::DelayWithEvents(50);
     EXPECT_THAT(Log(), ElementsAre("click"));
 }

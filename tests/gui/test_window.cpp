@@ -42,28 +42,7 @@ void OnRowRightClick(std::int32_t row, std::int32_t second) {
 void OnCopyChosen() { Record("copy chosen"); }
 void OnDisabledChosen() { Record("disabled chosen"); }
 
-gui::UnitDefinition Unit(gui::UnitKind kind, gui::UnitId id, int left, int top, int width, int height, const char* text) {
-    gui::UnitDefinition unit;
-    unit.kind = kind;
-    unit.id = id;
-    unit.left = left;
-    unit.top = top;
-    unit.width = width;
-    unit.height = height;
-    unit.text = core::Text(text);
-    unit.font = gui::FontDefinition{core::Text("\xcb\xce\xcc\xe5"), 12}; // 宋体
-    return unit;
-}
-
-gui::MenuItemDefinition Item(gui::MenuItemId id, int level, const char* text, bool shown = true, bool disabled = false) {
-    gui::MenuItemDefinition item;
-    item.id = id;
-    item.level = level;
-    item.text = core::Text(text);
-    item.shown = shown;
-    item.disabled = disabled;
-    return item;
-}
+gui::FontDefinition Songti() { return {.family = core::Text("\xcb\xce\xcc\xe5"), .size = 12}; } // 宋体
 
 } // namespace
 
@@ -73,42 +52,43 @@ std::vector<std::string>& Log() {
 }
 
 gui::WindowDefinition TestWindow() {
-    gui::WindowDefinition window;
-    window.id = kWindow;
-    window.left = 50;
-    window.top = 50;
-    window.width = 400;
-    window.height = 300;
     using gui::UnitKind;
-    window.units = {
-        Unit(UnitKind::LabelEx, kLabel, 10, 40, 100, 20, "\xb0\xd9\xb6\xc8"), // 百度
-        Unit(UnitKind::EditboxEx, kEdit, 120, 40, 150, 24, ""),
-        Unit(UnitKind::ButtonEx, kButton, 280, 40, 100, 24, "\xcc\xe1\xc8\xa1"), // 提取
-        Unit(UnitKind::SuperlistboxEx, kList, 0, 80, 400, 220, ""),
-        Unit(UnitKind::WindowEx, kSkin, 0, 0, 48, 48, "Title\r\n"),
+    return {
+        .id = kWindow,
+        .left = 50, .top = 50, .width = 400, .height = 300,
+        .units = {
+            {.kind = UnitKind::LabelEx, .id = kLabel, .left = 10, .top = 40, .width = 100, .height = 20,
+             .text = core::Text("\xb0\xd9\xb6\xc8"), .font = Songti()}, // 百度
+            {.kind = UnitKind::EditboxEx, .id = kEdit, .left = 120, .top = 40, .width = 150, .height = 24,
+             .text = core::Text(""), .font = Songti()},
+            {.kind = UnitKind::ButtonEx, .id = kButton, .left = 280, .top = 40, .width = 100, .height = 24,
+             .text = core::Text("\xcc\xe1\xc8\xa1"), .font = Songti()}, // 提取
+            {.kind = UnitKind::SuperlistboxEx, .id = kList, .left = 0, .top = 80, .width = 400, .height = 220,
+             .text = core::Text(""), .font = Songti()},
+            {.kind = UnitKind::WindowEx, .id = kSkin, .left = 0, .top = 0, .width = 48, .height = 48,
+             .text = core::Text("Title\r\n"), .font = Songti()},
+        },
+        .menu = {
+            {.id = kMenu, .level = 0, .text = core::Text("\xb2\xcb\xb5\xa5")},                     // 菜单
+            {.id = kCopyItem, .level = 1, .text = core::Text("\xb8\xb4\xd6\xc6\xc1\xb4\xbd\xd3")}, // 复制链接
+            {.id = kHiddenItem, .level = 1, .text = core::Text("hidden"), .shown = false},
+            {.id = kDisabledItem, .level = 1, .text = core::Text("disabled"), .disabled = true},
+            {.id = kEmptyMenu, .level = 0, .text = core::Text("empty")},
+        },
+        .events = {
+            {kWindow, gui::kWindowCreated, gui::PlainHandler{&OnCreated}},
+            {kWindow, gui::kWindowPlaced, gui::PlainHandler{&OnPlaced}},
+            {kWindow, gui::kWindowSized, gui::PlainHandler{&OnSized}},
+            {kWindow, gui::kWindowDestroyed, gui::PlainHandler{&OnDestroyed}},
+            {kWindow, gui::kWindowCloseRequested, gui::CloseQueryHandler{&OnCloseRequested}},
+            {kWindow, gui::kWindowCloseAllowed, gui::CloseQueryHandler{&OnCloseAllowed}},
+            {kButton, gui::kButtonClick, gui::PlainHandler{&OnClick}},
+            {kList, gui::kListRowPressed, gui::RowHandler{&OnRowPressed}},
+            {kList, gui::kListRowRightClick, gui::RowHandler{&OnRowRightClick}},
+            {kCopyItem, gui::kMenuItemChosen, gui::PlainHandler{&OnCopyChosen}},
+            {kDisabledItem, gui::kMenuItemChosen, gui::PlainHandler{&OnDisabledChosen}},
+        },
     };
-    window.units[1].maskCharacter = '*';
-    window.menu = {
-        Item(kMenu, 0, "\xb2\xcb\xb5\xa5"),                     // 菜单
-        Item(kCopyItem, 1, "\xb8\xb4\xd6\xc6\xc1\xb4\xbd\xd3"), // 复制链接
-        Item(kHiddenItem, 1, "hidden", false),
-        Item(kDisabledItem, 1, "disabled", true, true),
-        Item(kEmptyMenu, 0, "empty"),
-    };
-    window.events = {
-        {kWindow, gui::kWindowCreated, gui::PlainHandler{&OnCreated}},
-        {kWindow, gui::kWindowPlaced, gui::PlainHandler{&OnPlaced}},
-        {kWindow, gui::kWindowSized, gui::PlainHandler{&OnSized}},
-        {kWindow, gui::kWindowDestroyed, gui::PlainHandler{&OnDestroyed}},
-        {kWindow, gui::kWindowCloseRequested, gui::CloseQueryHandler{&OnCloseRequested}},
-        {kWindow, gui::kWindowCloseAllowed, gui::CloseQueryHandler{&OnCloseAllowed}},
-        {kButton, gui::kButtonClick, gui::PlainHandler{&OnClick}},
-        {kList, gui::kListRowPressed, gui::RowHandler{&OnRowPressed}},
-        {kList, gui::kListRowRightClick, gui::RowHandler{&OnRowRightClick}},
-        {kCopyItem, gui::kMenuItemChosen, gui::PlainHandler{&OnCopyChosen}},
-        {kDisabledItem, gui::kMenuItemChosen, gui::PlainHandler{&OnDisabledChosen}},
-    };
-    return window;
 }
 
 } // namespace gui_test

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/link_test_service.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -40,11 +41,6 @@ std::string ExpectedRequest(const std::string& target, std::uint16_t port) {
            "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n" +
            "Accept: */*\r\n" +
            "\r\n";
-}
-
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.name;
 }
 
 // ---- The request as it reaches the service -------------------------------------------------
@@ -102,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/sharelinks?shareurl=%81@%81\\&pass=p"},
         RequestCase{"OtherPrintableBytesRaw", "a\"<>^`{|}'!$()*+,;:@[]~", "p",
                     "/sharelinks?shareurl=a\"<>^`{|}'!$()*+,;:@[]~&pass=p"}),
-    CaseName<RequestCase>);
+    test_support::CaseName);
 
 // ---- What each kind of answer gives --------------------------------------------------------
 
@@ -163,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CutOffBeforeAnyBodyByteIsMissing", Answer::CutOff("0123", 0), std::nullopt},
         AnswerCase{"CloseWithoutAnswerIsMissing", Answer::CloseWithoutAnswer(), std::nullopt},
         AnswerCase{"NeverAnswersIsMissing", Answer::Slow(60s, "never"), std::nullopt}),
-    CaseName<AnswerCase>);
+    test_support::CaseName);
 
 // ---- The body limit --------------------------------------------------------------------------
 
@@ -216,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit},
         BodyLimitCase{"BeyondTheLimitWithoutLengthCutThere", Answer::BodyWithoutLength(kLargeBody), kTestBodyLimit},
         BodyLimitCase{"EndlessBodyCutAtTheLimit", Endless(), kTestBodyLimit}),
-    CaseName<BodyLimitCase>);
+    test_support::CaseName);
 
 // ---- Addresses that send nothing -----------------------------------------------------------
 
@@ -268,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedAddressCase{"NoHost", "http:///sharelinks?shareurl=&pass="},
                       RefusedAddressCase{"PortOutOfRange", "http://127.0.0.1:99999/sharelinks"},
                       RefusedAddressCase{"SpaceInHost", "http://127.0.0.1 :{port}/sharelinks"}),
-    CaseName<RefusedAddressCase>);
+    test_support::CaseName);
 
 TEST(HttpReadFileAddress, MissingAddressGivesMissing) {
     EXPECT_TRUE(http::HttpReadFile(core::Text(), kTestTimeouts).IsMissing());

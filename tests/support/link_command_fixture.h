@@ -19,6 +19,7 @@
 #include "platform/gui/runtime.h"
 #include "platform/gui/testing.h"
 #include "tests/support/list_window.h"
+#include "tests/support/loaded_window.h"
 
 namespace app_test {
 
@@ -27,11 +28,7 @@ protected:
     void SetUp() override {
         service = std::make_unique<fixtures::LinkTestService>();
         ASSERT_EQ(setenv("LINK_SERVICE_BASE_ADDRESS", service->BaseAddress().c_str(), 1), 0);
-        gui::InitializeRuntime({&app::LinkWindowDefinition(), 1});
-        gui::LoadStartupWindow(app::kLinkWindow);
-        QWidget* window = gui::testing::FindWindowWidget(app::kLinkWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_NE(test_support::LoadShownWindow(app::LinkWindowDefinition()), nullptr);
         list = UnitWidget<QTreeView>(app::kLinkList);
         ASSERT_NE(list, nullptr);
     }
@@ -39,11 +36,6 @@ protected:
     void TearDown() override {
         gui::testing::ResetRuntime();
         unsetenv("LINK_SERVICE_BASE_ADDRESS");
-    }
-
-    template <typename Widget>
-    static Widget* UnitWidget(gui::UnitId unit) {
-        return qobject_cast<Widget*>(gui::testing::FindUnitWidget(app::kLinkWindow, unit));
     }
 
     /// Clicks "提取" as a user does; the handler has run when this returns.

@@ -21,7 +21,7 @@
 
 #include "platform/gui/control_kit.h"
 #include "platform/gui/runtime.h"
-#include "platform/gui/testing.h"
+#include "tests/support/loaded_window.h"
 
 namespace test_support {
 
@@ -40,9 +40,9 @@ inline std::vector<Row> NumberedRows(const std::vector<std::string>& links) {
 /// The list `List` of the loaded window `Window`, read and clicked as the tests do; a fixture
 /// derives from it to name its list once. Rows count from 1.
 template <gui::WindowId Window, gui::UnitId List>
-class ListHelpers {
+class ListHelpers : protected WindowHelpers<Window> {
 protected:
-    static QTreeView* ListView() { return qobject_cast<QTreeView*>(gui::testing::FindUnitWidget(Window, List)); }
+    static QTreeView* ListView() { return WindowHelpers<Window>::template UnitWidget<QTreeView>(List); }
 
     /// The kit's current row; 0 for none.
     static std::int32_t CurrentRow() { return gui::ReadUnitInteger(Window, List, gui::kPropertyCurrentRow); }
