@@ -67,10 +67,30 @@ bool IsHttpAddress(const std::string& url) {
     return name == "http" || name == "https";
 }
 
+// Below this the body's buffer doubles as it fills; past it, it takes the limit at once, so a
+// large body is copied only while it is small, and never sits in two large blocks at a time.
+constexpr std::size_t kDoublingUpTo = std::size_t{1} << 20;
+
 struct Download {
+    CURL* curl = nullptr;
     std::vector<std::uint8_t> body;
     std::size_t bodyLimit = 0;
 };
+
+// The room for `needed` bytes, never more than the limit: the announced length when the first
+// bytes come, else twice the room so far, or past kDoublingUpTo the limit itself.
+std::size_t BodyCapacity(const Download& download, std::size_t needed) {
+    std::size_t wanted = download.body.capacity() * 2;
+    curl_off_t announced = -1;
+    if (download.body.empty() &&
+        curl_easy_getinfo(download.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0) {
+        wanted = static_cast<std::size_t>(announced);
+    } else if (wanted > kDoublingUpTo) {
+        wanted = download.bodyLimit;
+    }
+    return std::clamp(wanted, needed, download.bodyLimit);
+}
 
 // Runs inside libcurl, which cannot be unwound through: a refused block ends the program in
 // the allocator, and anything else that would throw ends it here.
@@ -79,6 +99,9 @@ size_t AppendToBody(char* data, size_t size, size_t count, void* userdata) noexc
     std::vector<std::uint8_t>& body = download.body;
     // Taking fewer bytes than were handed over ends the transfer: past the limit nothing is kept.
     const size_t kept = std::min(size * count, download.bodyLimit - body.size());
+    if (body.size() + kept > body.capacity()) {
+        body.reserve(BodyCapacity(download, body.size() + kept));
+    }
     body.insert(body.end(), data, data + kept);
     return kept;
 }
@@ -119,6 +142,7 @@ core::ByteArray HttpReadFile(const core::Text& address, const HttpReadOptions& o
     }
     CURL* const curl = handle.get();
     Download download;
+    download.curl = curl;
     download.bodyLimit = options.bodyLimit;
     // 0 means "no limit" to libcurl, so a time-out is at least the smallest unit it takes.
     const long connectMs = static_cast<long>(std::max<std::int64_t>(1, options.connectTimeout.count()));

@@ -3,6 +3,7 @@
 #include "platform/http/http_read_file.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -173,7 +174,8 @@ constexpr std::size_t kTestBodyLimit = 100'003;
 struct BodyLimitCase {
     const char* name;
     Answer answer;
-    std::size_t kept; // how many leading bytes of the answer's body are the result
+    std::size_t kept;             // how many leading bytes of the answer's body are the result
+    bool sizedFromLength = false; // the answer announces its length: the buffer takes just that
 };
 
 void PrintTo(const BodyLimitCase& c, std::ostream* out) { *out << c.name; }
@@ -193,6 +195,14 @@ protected:
     LinkTestService service;
 };
 
+// malloc may round a block up by less than this (glibc's chunks below its mmap threshold).
+constexpr std::size_t kMallocRounding = 32;
+
+// The size of the block that holds the body: the buffer's capacity, as malloc gave it.
+std::size_t BlockSize(const core::ByteArray& body) {
+    return body.IsMissing() ? 0 : malloc_usable_size(const_cast<std::uint8_t*>(body.Data()));
+}
+
 TEST_P(BodyLimitTest, KeepsNoMoreThanTheLimit) {
     const BodyLimitCase& c = GetParam();
     service.SetAnswer(c.answer);
@@ -205,15 +215,27 @@ TEST_P(BodyLimitTest, KeepsNoMoreThanTheLimit) {
     const std::string expected = c.answer.streamedBody ? std::string(c.kept, 'x') : c.answer.body.substr(0, c.kept);
     EXPECT_EQ(body, Bytes(expected)) << Describe(body).substr(0, 200);
     EXPECT_EQ(service.Requests().size(), 1u);
+    // A buffer only grows, so its last size is the largest it had while reading: never beyond
+    // the limit and the one byte that would show it was passed.
+    EXPECT_LE(BlockSize(body), kTestBodyLimit + 1 + kMallocRounding);
+    if (c.sizedFromLength) {
+        EXPECT_LT(BlockSize(body), c.kept + kMallocRounding);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, BodyLimitTest,
     ::testing::Values(
+        BodyLimitCase{"WellUnderTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, 70'000)), 70'000, true},
         BodyLimitCase{"UnderTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit - 1)),
-                      kTestBodyLimit - 1},
-        BodyLimitCase{"AtTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit},
-        BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit},
+                      kTestBodyLimit - 1, true},
+        BodyLimitCase{"AtTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit,
+                      true},
+        BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit, true},
+        BodyLimitCase{"UnderTheLimitWithoutLengthUnchanged",
+                      Answer::BodyWithoutLength(kLargeBody.substr(0, kTestBodyLimit - 1)), kTestBodyLimit - 1},
+        BodyLimitCase{"AtTheLimitWithoutLengthUnchanged",
+                      Answer::BodyWithoutLength(kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit},
         BodyLimitCase{"BeyondTheLimitWithoutLengthCutThere", Answer::BodyWithoutLength(kLargeBody), kTestBodyLimit},
         BodyLimitCase{"EndlessBodyCutAtTheLimit", Endless(), kTestBodyLimit}),
     CaseName<BodyLimitCase>);
