@@ -1,3 +1,13 @@
+# Has CTest read cmake/TestEnvironment.cmake before the tests of the current folder, from
+# whichever build folder it runs.
+function(links_use_test_environment)
+  set(_environment "${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.cmake")
+  get_property(_included DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  if(NOT _environment IN_LIST _included)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_environment}")
+  endif()
+endfunction()
+
 # links_add_test(NAME name SOURCES ... LIBRARIES ... [LABELS ...] [QT_MAIN])
 # Builds one GoogleTest program and registers its cases with CTest.
 # QT_MAIN links the shared main that creates a QApplication (offscreen unless a display is set).
@@ -19,4 +29,5 @@ function(links_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  links_use_test_environment()
 endfunction()

@@ -368,6 +368,9 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     setenv("LINK_SERVICE_BASE_ADDRESS", Service().BaseAddress().c_str(), 1);
+    // The press honours the user's proxy settings; the test service is reached directly, as
+    // the direct side reaches it.
+    setenv("no_proxy", "127.0.0.1", 1);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     // Repeated and interleaved unless told otherwise, so that the ratios compare like moments.
     std::vector<char*> arguments(argv, argv + argc);

@@ -21,6 +21,7 @@ struct HostileCase {
     std::string hostile;            // the service's hostile answer, by its name
     std::string label;              // GBK bytes LinksKeyLabel must show
     std::vector<std::string> links; // GBK bytes of the link cells, rows numbered from 1
+    std::size_t requests = 1;       // no retry; only redirects ask again
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -38,7 +39,7 @@ TEST_P(HostileAnswerTest, ShowsWhatTheAnswerGivesAndStaysResponsive) {
     EXPECT_EQ(Label(), c.label);
     EXPECT_THAT(Rows(), ElementsAreArray(NumberedRows(c.links)));
     EXPECT_EQ(CurrentRow(), c.links.empty() ? 0 : 1);
-    EXPECT_EQ(service->Requests().size(), 1u); // no retry, no redirect followed
+    EXPECT_EQ(service->Requests().size(), c.requests);
     ExpectStillResponsive();
 }
 
@@ -55,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Cesu8Pair", "cesu-8", "??????.zip", {"http://h/1", "http://h/??????", "http://h/3"}},
         // Read up to the zero byte, which comes before "]}}".
         HostileCase{"ZeroByte", "nul", "nul.zip", {}},
-        // Redirects are not followed: the 302's own body is the answer.
-        HostileCase{"RedirectLoop", "redirect-loop", "moved.zip", {"http://h/1"}},
+        // Followed up to the redirect limit, then a failed request: not the last 302's body.
+        HostileCase{"RedirectLoop", "redirect-loop", "", {}, 1 + http::kMostRedirects},
         // No status line at all: no body.
         HostileCase{"NotHttp", "not-http", "", {}},
         // The pattern finds no closing quote in the last megabyte: the two links before it stay.

@@ -1,18 +1,25 @@
 // HttpReadFile against the test link service on 127.0.0.1: the exact bytes of the request,
-// what each kind of answer gives, and the addresses and failures that send or give nothing.
+// what each kind of answer gives, the redirects it follows and the proxies it takes, and the
+// addresses and failures that send or give nothing.
 #include "platform/http/http_read_file.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/http/redirect_chain.h"
+#include "tests/fixtures/forwarding_proxy.h"
 #include "tests/fixtures/link_test_service.h"
 #include "tests/support/case_name.h"
 
@@ -137,7 +144,7 @@ TEST_P(AnswerTest, GivesTheBodyThatArrived) {
         http::HttpReadFile(core::Text(service.BaseAddress() + "/sharelinks?shareurl=a&pass=b"), kTestTimeouts);
 
     EXPECT_EQ(body, Expected(c.result)) << Describe(body).substr(0, 200);
-    EXPECT_EQ(service.Requests().size(), 1u) << "one request, no retry, no redirect followed";
+    EXPECT_EQ(service.Requests().size(), 1u) << "one request, no retry";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"LargeBodyInManyPieces", Answer::Body(200, kLargeBody), kLargeBody},
         AnswerCase{"NotFoundBodyIsTheResult", Answer::Body(404, "<html>404</html>"), "<html>404</html>"},
         AnswerCase{"ServerErrorBodyIsTheResult", Answer::Body(500, "oops"), "oops"},
-        AnswerCase{"RedirectNotFollowed", WithHeader(Answer::Body(302, "moved"), "Location: /elsewhere"), "moved"},
+        // Without a place to go, a redirect status is an answer like any other.
+        AnswerCase{"RedirectWithoutLocationIsTheAnswer", Answer::Body(302, "no location"), "no location"},
+        AnswerCase{"RedirectWithEmptyLocationIsTheAnswer", WithHeader(Answer::Body(301, "empty"), "Location: "),
+                   "empty"},
         AnswerCase{"ContentEncodingNotDecoded", WithHeader(Answer::Body(200, "not gzip"), "Content-Encoding: gzip"),
                    "not gzip"},
         AnswerCase{"BodyWithoutLengthReadToClose", Answer::BodyWithoutLength("read to the close"), "read to the close"},
@@ -169,7 +179,8 @@ constexpr std::size_t kTestBodyLimit = 100'003;
 struct BodyLimitCase {
     const char* name;
     Answer answer;
-    std::size_t kept; // how many leading bytes of the answer's body are the result
+    std::size_t kept;             // how many leading bytes of the answer's body are the result
+    bool sizedFromLength = false; // the answer announces its length: the buffer takes just that
 };
 
 void PrintTo(const BodyLimitCase& c, std::ostream* out) { *out << c.name; }
@@ -189,6 +200,14 @@ protected:
     LinkTestService service;
 };
 
+// malloc may round a block up by less than this (glibc's chunks below its mmap threshold).
+constexpr std::size_t kMallocRounding = 32;
+
+// The size of the block that holds the body: the buffer's capacity, as malloc gave it.
+std::size_t BlockSize(const core::ByteArray& body) {
+    return body.IsMissing() ? 0 : malloc_usable_size(const_cast<std::uint8_t*>(body.Data()));
+}
+
 TEST_P(BodyLimitTest, KeepsNoMoreThanTheLimit) {
     const BodyLimitCase& c = GetParam();
     service.SetAnswer(c.answer);
@@ -201,15 +220,27 @@ TEST_P(BodyLimitTest, KeepsNoMoreThanTheLimit) {
     const std::string expected = c.answer.streamedBody ? std::string(c.kept, 'x') : c.answer.body.substr(0, c.kept);
     EXPECT_EQ(body, Bytes(expected)) << Describe(body).substr(0, 200);
     EXPECT_EQ(service.Requests().size(), 1u);
+    // A buffer only grows, so its last size is the largest it had while reading: never beyond
+    // the limit and the one byte that would show it was passed.
+    EXPECT_LE(BlockSize(body), kTestBodyLimit + 1 + kMallocRounding);
+    if (c.sizedFromLength) {
+        EXPECT_LT(BlockSize(body), c.kept + kMallocRounding);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, BodyLimitTest,
     ::testing::Values(
+        BodyLimitCase{"WellUnderTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, 70'000)), 70'000, true},
         BodyLimitCase{"UnderTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit - 1)),
-                      kTestBodyLimit - 1},
-        BodyLimitCase{"AtTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit},
-        BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit},
+                      kTestBodyLimit - 1, true},
+        BodyLimitCase{"AtTheLimitUnchanged", Answer::Body(200, kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit,
+                      true},
+        BodyLimitCase{"BeyondTheLimitCutThere", Answer::Body(200, kLargeBody), kTestBodyLimit, true},
+        BodyLimitCase{"UnderTheLimitWithoutLengthUnchanged",
+                      Answer::BodyWithoutLength(kLargeBody.substr(0, kTestBodyLimit - 1)), kTestBodyLimit - 1},
+        BodyLimitCase{"AtTheLimitWithoutLengthUnchanged",
+                      Answer::BodyWithoutLength(kLargeBody.substr(0, kTestBodyLimit)), kTestBodyLimit},
         BodyLimitCase{"BeyondTheLimitWithoutLengthCutThere", Answer::BodyWithoutLength(kLargeBody), kTestBodyLimit},
         BodyLimitCase{"EndlessBodyCutAtTheLimit", Endless(), kTestBodyLimit}),
     test_support::CaseName);
@@ -271,6 +302,181 @@ TEST(HttpReadFileAddress, MissingAddressGivesMissing) {
     EXPECT_TRUE(http::HttpReadFile(core::Text()).IsMissing());
 }
 
+// ---- Redirects -------------------------------------------------------------------------------
+
+const std::string kFirstTarget = "/sharelinks?shareurl=a&pass=b";
+
+using AnswersByTarget = std::map<std::string, Answer>;
+
+// kFirstTarget, then `redirects` times a 302 to "/hop/N", then `last`.
+AnswersByTarget Chain(int redirects, const Answer& last) {
+    AnswersByTarget answers;
+    std::string target = kFirstTarget;
+    for (int hop = 1; hop <= redirects; ++hop) {
+        const std::string next = "/hop/" + std::to_string(hop);
+        answers[target] = Answer::Redirect(302, next, "the body of redirect " + std::to_string(hop));
+        target = next;
+    }
+    answers[target] = last;
+    return answers;
+}
+
+struct RedirectCase {
+    const char* name;
+    AnswersByTarget answers;           // by request target; "{port}" in a header is the service's
+    std::optional<std::string> result; // nullopt: a missing ByteArray
+    std::vector<std::string> targets;  // the targets requested, in order
+    std::size_t bodyLimit = http::kBodyLimit;
+};
+
+void PrintTo(const RedirectCase& c, std::ostream* out) { *out << c.name; }
+
+class RedirectTest : public ::testing::TestWithParam<RedirectCase> {
+protected:
+    // Answers each target as the row says, and any other with a 404.
+    void Serve(AnswersByTarget answers) {
+        service.SetAnswerFunction([this, answers = std::move(answers)](const std::string& request) {
+            const auto found = answers.find(fixtures::RequestTarget(request));
+            if (found == answers.end()) {
+                return Answer::Body(404, "no such target");
+            }
+            Answer answer = found->second;
+            for (std::string& header : answer.extraHeaders) {
+                header = Fill(header, service);
+            }
+            return answer;
+        });
+    }
+
+    LinkTestService service;
+};
+
+TEST_P(RedirectTest, FollowsWithTheSameRequestWithinTheRules) {
+    const RedirectCase& c = GetParam();
+    Serve(c.answers);
+    http::HttpReadOptions options = kTestTimeouts;
+    options.bodyLimit = c.bodyLimit;
+
+    const core::ByteArray body = http::HttpReadFile(core::Text(service.BaseAddress() + kFirstTarget), options);
+
+    EXPECT_EQ(body, Expected(c.result)) << Describe(body).substr(0, 200);
+    // Every request of the chain is the first one's GET, byte for byte but for its target.
+    std::vector<std::string> expectedRequests;
+    for (const std::string& target : c.targets) {
+        expectedRequests.push_back(ExpectedRequest(target, service.Port()));
+    }
+    EXPECT_EQ(service.Requests(), expectedRequests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirects, RedirectTest,
+    ::testing::Values(
+        RedirectCase{"FoundToAnotherPath",
+                     {{kFirstTarget, Answer::Redirect(302, "/moved?x=1", "the redirect's own body")},
+                      {"/moved?x=1", Answer::Body(200, "final")}},
+                     "final",
+                     {kFirstTarget, "/moved?x=1"}},
+        RedirectCase{"EveryRedirectStatusFollowedAsTheSameGet",
+                     {{kFirstTarget, Answer::Redirect(301, "/a", "301")},
+                      {"/a", Answer::Redirect(303, "/b", "303")},
+                      {"/b", Answer::Redirect(307, "/c", "307")},
+                      {"/c", Answer::Redirect(308, "/d", "308")},
+                      {"/d", Answer::Body(200, "final")}},
+                     "final",
+                     {kFirstTarget, "/a", "/b", "/c", "/d"}},
+        RedirectCase{"AbsoluteLocation",
+                     {{kFirstTarget, Answer::Redirect(302, "http://127.0.0.1:{port}/moved", "")},
+                      {"/moved", Answer::Body(200, "final")}},
+                     "final",
+                     {kFirstTarget, "/moved"}},
+        RedirectCase{"FiveRedirectsFollowed", Chain(5, Answer::Body(200, "final")), "final",
+                     {kFirstTarget, "/hop/1", "/hop/2", "/hop/3", "/hop/4", "/hop/5"}},
+        // The sixth redirect is not followed, and its body is not the answer.
+        RedirectCase{"SixRedirectsGiveNothing", Chain(6, Answer::Body(200, "final")), std::nullopt,
+                     {kFirstTarget, "/hop/1", "/hop/2", "/hop/3", "/hop/4", "/hop/5"}},
+        RedirectCase{"LoopGivesNothing",
+                     {{kFirstTarget, Answer::Redirect(302, kFirstTarget, "around again")}},
+                     std::nullopt,
+                     std::vector<std::string>(6, kFirstTarget)},
+        RedirectCase{"ToFtpRefused", {{kFirstTarget, Answer::Redirect(302, "ftp://127.0.0.1:{port}/f", "ftp")}},
+                     std::nullopt, {kFirstTarget}},
+        RedirectCase{"ToFileRefused", {{kFirstTarget, Answer::Redirect(302, "file:///etc/hostname", "file")}},
+                     std::nullopt, {kFirstTarget}},
+        // A redirect's body is never read, so it counts nothing against the limit; the final
+        // answer's body is cut there.
+        RedirectCase{"LargeRedirectBodyNotKept",
+                     {{kFirstTarget, Answer::Redirect(302, "/moved", kLargeBody)},
+                      {"/moved", Answer::Body(200, "final")}},
+                     "final",
+                     {kFirstTarget, "/moved"},
+                     kTestBodyLimit},
+        RedirectCase{"FinalBodyCutAtTheLimit",
+                     {{kFirstTarget, Answer::Redirect(302, "/moved", "")}, {"/moved", Answer::Body(200, kLargeBody)}},
+                     kLargeBody.substr(0, kTestBodyLimit),
+                     {kFirstTarget, "/moved"},
+                     kTestBodyLimit},
+        RedirectCase{"StallInTheFinalAnswerCutsIt",
+                     {{kFirstTarget, Answer::Redirect(302, "/moved", "")},
+                      {"/moved", Answer::StallMidBody("0123456789", 4, 60s)}},
+                     "0123",
+                     {kFirstTarget, "/moved"}}),
+    CaseName<RedirectCase>);
+
+// Each answer comes within the time-out of the whole request, but the chain does not.
+TEST(HttpReadFileRedirects, TotalTimeOutCoversTheWholeChain) {
+    LinkTestService service;
+    service.SetAnswerFunction([](const std::string& request) {
+        Answer answer = fixtures::RequestTarget(request) == kFirstTarget ? Answer::Redirect(302, "/moved", "")
+                                                                         : Answer::Body(200, "final");
+        answer.delayBeforeAnswer = 800ms;
+        return answer;
+    });
+    http::HttpReadOptions options = kTestTimeouts;
+    options.totalTimeout = 1200ms;
+
+    const core::ByteArray body = http::HttpReadFile(core::Text(service.BaseAddress() + kFirstTarget), options);
+
+    EXPECT_TRUE(body.IsMissing()) << Describe(body);
+    const std::vector<std::string> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(fixtures::RequestTarget(requests[1]), "/moved");
+}
+
+// The test service has no TLS, so no chain here can reach https: the rule against going back
+// to http is checked where it is decided, on the schemes libcurl names for each request.
+struct SchemeChainCase {
+    const char* name;
+    std::vector<std::string> schemes;      // of the chain's requests, in order
+    std::optional<std::size_t> refusedAt;  // the request that is not sent, if any
+};
+
+void PrintTo(const SchemeChainCase& c, std::ostream* out) { *out << c.name; }
+
+class RedirectChainTest : public ::testing::TestWithParam<SchemeChainCase> {};
+
+TEST_P(RedirectChainTest, NeverGoesBackFromHttpsToHttp) {
+    const SchemeChainCase& c = GetParam();
+    http::RedirectChain chain;
+    std::optional<std::size_t> refusedAt;
+    for (std::size_t i = 0; i < c.schemes.size() && !refusedAt; ++i) {
+        if (!chain.Admit(c.schemes[i])) {
+            refusedAt = i;
+        }
+    }
+    EXPECT_EQ(refusedAt, c.refusedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, RedirectChainTest,
+    ::testing::Values(SchemeChainCase{"HttpThroughout", {"HTTP", "HTTP", "HTTP"}, std::nullopt},
+                      SchemeChainCase{"UpToHttps", {"HTTP", "HTTPS", "HTTPS"}, std::nullopt},
+                      SchemeChainCase{"HttpsThroughout", {"HTTPS", "HTTPS"}, std::nullopt},
+                      SchemeChainCase{"HttpsDownToHttp", {"HTTPS", "HTTP"}, 1},
+                      SchemeChainCase{"UpToHttpsAndDownAgain", {"HTTP", "HTTPS", "HTTP"}, 2},
+                      SchemeChainCase{"LowerCaseNames", {"http", "https", "http"}, 2},
+                      SchemeChainCase{"NoSchemeAfterHttps", {"HTTPS", ""}, 1}),
+    CaseName<SchemeChainCase>);
+
 // ---- No connection -------------------------------------------------------------------------
 
 TEST(HttpReadFileConnection, RefusedConnectionGivesMissing) {
@@ -329,21 +535,88 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(HttpReadFileConnection, ProxyFromTheEnvironmentIsIgnored) {
+// ---- Proxies -----------------------------------------------------------------------------------
+
+struct ProxyCase {
+    const char* name;
+    const char* scheme; // of the address asked
+    // Variables set for the request; "{proxy}" is the forwarding proxy's address, "{dead}" one
+    // where nothing listens.
+    std::vector<std::pair<const char*, std::string>> environment;
+    // The request line the proxy receives ("{port}" the service's port); "" when none goes there.
+    std::string proxyRequestLine;
+};
+
+void PrintTo(const ProxyCase& c, std::ostream* out) { *out << c.name; }
+
+class ProxyTest : public ::testing::TestWithParam<ProxyCase> {
+protected:
     LinkTestService service;
-    service.SetAnswer(Answer::Body(200, "direct"));
-    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort());
-    const ScopedEnvironment httpProxy("http_proxy", deadProxy);
-    const ScopedEnvironment allProxy("ALL_PROXY", deadProxy);
-    const ScopedEnvironment allProxyLower("all_proxy", deadProxy);
+    LinkTestService proxy;
+};
 
-    const core::ByteArray body =
-        http::HttpReadFile(core::Text(service.BaseAddress() + "/sharelinks?shareurl=a&pass=b"), kTestTimeouts);
+TEST_P(ProxyTest, TakesTheProxyThatTheEnvironmentNames) {
+    const ProxyCase& c = GetParam();
+    service.SetAnswer(Answer::Body(200, "from the service"));
+    proxy.SetAnswerFunction(fixtures::ForwardedAnswer);
+    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
+    for (const auto& [name, value] : c.environment) {
+        std::string filled = value;
+        for (const auto& [key, address] :
+             {std::pair<std::string, std::string>{"{proxy}", proxy.BaseAddress()},
+              {"{dead}", "http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort())}}) {
+            if (filled == key) {
+                filled = address;
+            }
+        }
+        environment.push_back(std::make_unique<ScopedEnvironment>(name, filled));
+    }
+    const std::string address =
+        std::string(c.scheme) + "://127.0.0.1:" + std::to_string(service.Port()) + "/sharelinks?shareurl=a&pass=b";
 
-    EXPECT_EQ(body, Bytes("direct")) << Describe(body);
-    const std::vector<std::string> requests = service.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], ExpectedRequest("/sharelinks?shareurl=a&pass=b", service.Port()));
+    const core::ByteArray body = http::HttpReadFile(core::Text(address), kTestTimeouts);
+
+    const std::vector<std::string> proxied = proxy.Requests();
+    if (c.proxyRequestLine.empty()) {
+        EXPECT_EQ(proxy.ConnectionCount(), 0u);
+    } else {
+        ASSERT_EQ(proxied.size(), 1u);
+        EXPECT_EQ(proxied[0].substr(0, proxied[0].find("\r\n")), Fill(c.proxyRequestLine, service));
+    }
+    if (std::string_view(c.scheme) == "https") {
+        // Nothing here speaks TLS: all this shows is where the request went.
+        EXPECT_TRUE(body.IsMissing()) << Describe(body);
+        EXPECT_EQ(service.ConnectionCount(), 0u);
+    } else {
+        // Straight or through the proxy, the service receives the request of a direct exchange.
+        EXPECT_EQ(body, Bytes("from the service")) << Describe(body);
+        EXPECT_EQ(service.Requests(),
+                  std::vector<std::string>{ExpectedRequest("/sharelinks?shareurl=a&pass=b", service.Port())});
+    }
 }
+
+const std::string kProxiedGet = "GET http://127.0.0.1:{port}/sharelinks?shareurl=a&pass=b HTTP/1.0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, ProxyTest,
+    ::testing::Values(
+        ProxyCase{"NoneSetGoesStraight", "http", {}, ""},
+        ProxyCase{"HttpProxy", "http", {{"http_proxy", "{proxy}"}}, kProxiedGet},
+        // libcurl reads http_proxy in lower case only.
+        ProxyCase{"UpperCaseHttpProxyIgnored", "http", {{"HTTP_PROXY", "{proxy}"}}, ""},
+        ProxyCase{"AllProxy", "http", {{"all_proxy", "{proxy}"}}, kProxiedGet},
+        ProxyCase{"UpperCaseAllProxy", "http", {{"ALL_PROXY", "{proxy}"}}, kProxiedGet},
+        ProxyCase{"HttpProxyBeforeAllProxy", "http", {{"http_proxy", "{proxy}"}, {"all_proxy", "{dead}"}},
+                  kProxiedGet},
+        ProxyCase{"HttpsProxyNotForHttp", "http", {{"https_proxy", "{proxy}"}, {"HTTPS_PROXY", "{proxy}"}}, ""},
+        ProxyCase{"HttpsProxyForHttps", "https", {{"https_proxy", "{proxy}"}}, "CONNECT 127.0.0.1:{port} HTTP/1.1"},
+        ProxyCase{"UpperCaseHttpsProxyForHttps", "https", {{"HTTPS_PROXY", "{proxy}"}},
+                  "CONNECT 127.0.0.1:{port} HTTP/1.1"},
+        ProxyCase{"NoProxyGoesStraight", "http", {{"http_proxy", "{proxy}"}, {"no_proxy", "127.0.0.1"}}, ""},
+        ProxyCase{"UpperCaseNoProxyGoesStraight", "http", {{"http_proxy", "{proxy}"}, {"NO_PROXY", "127.0.0.1"}},
+                  ""},
+        ProxyCase{"NoProxyForAnotherHost", "http", {{"http_proxy", "{proxy}"}, {"no_proxy", "links.example"}},
+                  kProxiedGet}),
+    CaseName<ProxyCase>);
 
 } // namespace
