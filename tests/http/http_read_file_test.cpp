@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/moved", Answer::StallMidBody("0123456789", 4, 60s)}},
                      "0123",
                      {kFirstTarget, "/moved"}}),
-    CaseName<RedirectCase>);
+    test_support::CaseName);
 
 // Each answer comes within the time-out of the whole request, but the chain does not.
 TEST(HttpReadFileRedirects, TotalTimeOutCoversTheWholeChain) {
@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeChainCase{"UpToHttpsAndDownAgain", {"HTTP", "HTTPS", "HTTP"}, 2},
                       SchemeChainCase{"LowerCaseNames", {"http", "https", "http"}, 2},
                       SchemeChainCase{"NoSchemeAfterHttps", {"HTTPS", ""}, 1}),
-    CaseName<SchemeChainCase>);
+    test_support::CaseName);
 
 // ---- No connection -------------------------------------------------------------------------
 
@@ -617,6 +617,6 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         ProxyCase{"NoProxyForAnotherHost", "http", {{"http_proxy", "{proxy}"}, {"no_proxy", "links.example"}},
                   kProxiedGet}),
-    CaseName<ProxyCase>);
+    test_support::CaseName);
 
 } // namespace
