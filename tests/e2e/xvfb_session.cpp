@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -51,6 +52,14 @@ int Spawn(const std::vector<std::string>& arguments, const std::vector<std::stri
     return pid;
 }
 
+// The pid an X server wrote into its lock file; 0 while there is none to read.
+int LockOwner(const std::string& lock) {
+    std::ifstream file(lock);
+    int pid = 0;
+    file >> pid;
+    return pid;
+}
+
 } // namespace
 
 CommandResult Run(const std::string& command) {
@@ -76,7 +85,10 @@ XvfbSession::XvfbSession() {
     }
     runtimeDir_ = runtimeTemplate;
     chmod(runtimeDir_.c_str(), 0700);
-    // A display whose lock file and socket are both free; Xvfb itself refuses one in use.
+    // A display whose lock file and socket are both free; Xvfb itself refuses one in use. Two
+    // sessions can pick the same free display at once: the one whose server wrote the lock
+    // file has it, and the other, whose server is refused, must not take the winner's socket
+    // for its own.
     for (int display = 90 + static_cast<int>(getpid() % 400); display < 1000 && serverPid_ < 0; ++display) {
         const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
@@ -87,7 +99,7 @@ XvfbSession::XvfbSession() {
                                "-nolisten", "tcp"},
                               {});
         for (int attempt = 0; attempt < 100 && pid > 0; ++attempt) {
-            if (std::filesystem::exists(socket)) {
+            if (std::filesystem::exists(socket) && LockOwner(lock) == pid) {
                 display_ = display;
                 serverPid_ = pid;
                 break;
