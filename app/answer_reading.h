@@ -14,7 +14,8 @@ namespace app {
 struct AnswerReading {
     /// The first key of the answer's "links" object; the empty text when the answer has none.
     core::Text name;
-    /// Sub-match 1 of every match of the link pattern in the links text, in order.
+    /// Sub-match 1 of every match of the link pattern in the links text, in order: at most
+    /// regex_engine::kMostMatches, the most the engine's run collects.
     std::vector<core::Text> links;
 };
 

@@ -1,5 +1,6 @@
 // The extract command: a press of "提取" asks the link service and lists the direct links.
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "app/answer_reading.h"
@@ -20,7 +21,7 @@ core::Text PresentOrEmpty(core::Text text) { return text.IsMissing() ? core::Tex
 } // namespace
 
 void OnExtractClicked() {
-    regex::RegexObject regexObject;
+    std::optional<regex::RegexObject> regexObject(std::in_place);
     gui::exui_shanchuquanbu_SuperlistboxEx(kLinkWindow, kLinkList);
 
     core::Text requestAddress;
@@ -32,7 +33,10 @@ void OnExtractClicked() {
             {baseAddress.Bytes(), "/sharelinks?shareurl=", shareUrl.Bytes(), "&pass=", password.Bytes()});
     }
 
-    AnswerReading reading = ReadAnswer(regexObject, http::HttpReadFile(requestAddress));
+    AnswerReading reading = ReadAnswer(*regexObject, http::HttpReadFile(requestAddress));
+    // The engine's copy of the links text and its matches go before the first row is made, so
+    // that they never stand beside the rows.
+    regexObject.reset();
 
     // Written on every press, before any row, so the label never keeps an earlier answer's name.
     gui::WriteUnitProperty(kLinkWindow, kLinksKeyLabel, gui::kPropertyText, PresentOrEmpty(std::move(reading.name)));
@@ -41,7 +45,7 @@ void OnExtractClicked() {
         const std::int32_t row = gui::exui_jiaruxiangmu_SuperlistboxEx(kLinkWindow, kLinkList);
         gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kNumberColumn,
                                            PresentOrEmpty(core::ToText(row)));
-        // The cell keeps a copy of its own; this one goes at once.
+        // The cell takes the link over: no second copy of it is made.
         gui::exui_zhiwenben_SuperlistboxEx(kLinkWindow, kLinkList, row, kLinkColumn, PresentOrEmpty(std::move(link)));
     }
     gui::exui_zhixuanzhong_SuperlistboxEx(kLinkWindow, kLinkList, 1, true);

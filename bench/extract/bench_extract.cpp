@@ -1,7 +1,8 @@
 // A press of "提取" from the click to the rows listed, against the test link service on
 // loopback, and the same work done directly with libcurl, iconv, PCRE2 and a plain Qt model;
 // then the reading of the answer alone (ReadAnswer) against its direct part. Prints the two
-// ratios the extract command is held to at the end, and how the reading alone compares.
+// ratios the extract command is held to at the end, and how the reading alone compares. The
+// hostile shapes (hostile_shapes.cpp) each press once in a child process of this program.
 #define PCRE2_CODE_UNIT_WIDTH 16
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "app/answer_reading.h"
+#include "bench/extract/hostile_shapes.h"
 #include "app/link_window.h"
 #include "tests/fixtures/link_test_service.h"
 #include "platform/gui/runtime.h"
@@ -372,6 +374,14 @@ int main(int argc, char** argv) {
     // the direct side reaches it.
     setenv("no_proxy", "127.0.0.1", 1);
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (argc > 1 && std::string_view(argv[1]).starts_with(bench_shapes::kShapeOption)) {
+        const std::string_view shape = std::string_view(argv[1]).substr(bench_shapes::kShapeOption.size());
+        const int code = bench_shapes::PressOneShape(shape, Service(), ExtractButton());
+        gui::testing::ResetRuntime();
+        curl_global_cleanup();
+        return code;
+    }
+    bench_shapes::RegisterShapeBenchmarks();
     // Repeated and interleaved unless told otherwise, so that the ratios compare like moments.
     std::vector<char*> arguments(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";

@@ -1,6 +1,8 @@
 // The kit's list commands, addressed by window and unit.
 #include "platform/gui/control_kit.h"
 
+#include <utility>
+
 #include "platform/gui/superlistbox.h"
 
 namespace gui {
@@ -36,14 +38,14 @@ std::int32_t exui_jiaruxiangmu_SuperlistboxEx(WindowId window, UnitId list) {
 }
 
 void exui_zhiwenben_SuperlistboxEx(WindowId window, UnitId list, std::int32_t row, std::int32_t column,
-                                   const core::Text& text) {
+                                   core::Text text) {
     detail::SuperlistboxEx* view = FindList(window, list);
     if (view == nullptr) {
         return;
     }
     detail::ListModel& model = view->Model();
     if (row >= 1 && row <= model.StoredRows() && column >= 1 && column <= model.columnCount()) {
-        model.SetCell(row - 1, column - 1, text);
+        model.SetCell(row - 1, column - 1, std::move(text));
     }
 }
 

@@ -5,12 +5,32 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/gui/text_edge.h"
 #include "platform/gui/units.h"
 
 namespace gui::detail {
+namespace {
+
+// The first bytes of a cell, at most kListDrawnBytes, ending on a character boundary: the walk
+// steps over a lead byte and its trail together, as the conversion to Unicode pairs them.
+std::string_view DrawnBytes(std::string_view cell) {
+    if (cell.size() <= kListDrawnBytes) {
+        return cell;
+    }
+    std::size_t end = 0;
+    for (;;) {
+        const std::size_t step = core::IsGbkLeadByte(static_cast<unsigned char>(cell[end])) ? 2 : 1;
+        if (end + step > kListDrawnBytes) {
+            return cell.substr(0, end);
+        }
+        end += step;
+    }
+}
+
+} // namespace
 
 int ListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) {
@@ -32,7 +52,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    return ToQString(Cell(index.row(), index.column()));
+    // Only a bounded prefix of the cell is converted and drawn, however long the cell is.
+    return ToQString(DrawnBytes(Cell(index.row(), index.column()).Bytes()));
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -120,8 +141,8 @@ const core::Text& ListModel::Cell(int row, int column) const {
     return CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column));
 }
 
-void ListModel::SetCell(int row, int column, const core::Text& text) {
-    CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)) = text;
+void ListModel::SetCell(int row, int column, core::Text text) {
+    CellAt(static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column)) = std::move(text);
     // A row the view has not heard of yet is read when it hears of it.
     if (row < announcedRows_) {
         AnnounceRows();

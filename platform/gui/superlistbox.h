@@ -43,7 +43,7 @@ public:
     /// Tells the view of every row appended since it last heard.
     void AnnounceRows();
     const core::Text& Cell(int row, int column) const;
-    void SetCell(int row, int column, const core::Text& text);
+    void SetCell(int row, int column, core::Text text);
 
 private:
     std::vector<Column> columns_;

@@ -7,8 +7,10 @@
 
 namespace gui::detail {
 
-QString ToQString(const core::Text& text) {
-    const std::u16string unicode = codepage::GbkToUtf16(text.Bytes());
+QString ToQString(const core::Text& text) { return ToQString(text.Bytes()); }
+
+QString ToQString(std::string_view gbk) {
+    const std::u16string unicode = codepage::GbkToUtf16(gbk);
     if (unicode.empty()) {
         return {};
     }

@@ -332,8 +332,11 @@ private:
         auto list = std::make_shared<MatchList>();
         list->subject = std::move(subject);
         list->groups = groups_;
+        // The scan ends once the collection holds the most it may; the rest of the subject is
+        // never looked at, so a subject dense with matches costs no more than that many.
         const bool completed = Scan(*list->subject, [&](const PCRE2_SIZE* pairs) {
             list->offsets.insert(list->offsets.end(), pairs, pairs + list->Stride());
+            return list->Count() < kMostMatches;
         });
         if (!completed) {
             return std::nullopt;
@@ -353,6 +356,7 @@ private:
             result.append(*subject, copied, pairs[0] - copied);
             AppendReplacement(result, *replacement, *subject, pairs, groups_);
             copied = pairs[1];
+            return true;
         });
         if (!completed) {
             return std::nullopt;
@@ -424,8 +428,8 @@ private:
     }
 
     // Runs the compiled pattern over a valid subject, every match (Global) or the first, and
-    // hands each match's offset pairs to onMatch in order. False when a run hit a limit or
-    // failed otherwise: then the whole run is refused.
+    // hands each match's offset pairs to onMatch in order; onMatch gives false to end the scan
+    // there. False when a run hit a limit or failed otherwise: then the whole run is refused.
     template <typename OnMatch>
     bool Scan(std::u16string_view subject, OnMatch&& onMatch) {
         const PCRE2_SIZE length = subject.size();
@@ -450,8 +454,7 @@ private:
             if (result < 0 || pairs[0] > pairs[1] || pairs[0] < start) {
                 return false;
             }
-            onMatch(static_cast<const PCRE2_SIZE*>(pairs));
-            if (!global_) {
+            if (!onMatch(static_cast<const PCRE2_SIZE*>(pairs)) || !global_) {
                 return true;
             }
             start = pairs[1];

@@ -4,7 +4,15 @@
 // Item); Replace(subject, replacement) understands $1..$99, $&, $`, $' and $$.
 #pragma once
 
+#include <cstddef>
+
 namespace regex_engine {
+
+/// The most matches one Execute collects: its scan stops once the collection holds this many,
+/// and the collection is that long. Far above any real answer's links, low enough that the
+/// densest answer a body can carry costs a press little time and memory. Replace collects
+/// nothing and is not bounded.
+inline constexpr std::size_t kMostMatches = 1'000'000;
 
 /// Registers the engine class under com::kRegExpProgId, replacing what stood there. The
 /// runtime calls it at start; a test that creates the engine by its ProgID calls it first.

@@ -66,6 +66,55 @@ TEST_F(ListTest, CellTextsComeBackAsStoredTitlesForRowZeroEmptyBeyond) {
     EXPECT_EQ(list->model()->rowCount(), 2);
 }
 
+struct DrawnCase {
+    const char* name;
+    std::string cell; // GBK bytes
+    QString drawn;    // what the list hands to drawing
+};
+
+void PrintTo(const DrawnCase& c, std::ostream* out) { *out << c.name; }
+
+class DrawnTextTest : public ListTest, public ::testing::WithParamInterface<DrawnCase> {};
+
+// The list draws a bounded prefix of a cell, cut where a character ends, for its row and its
+// tooltip; the cell keeps its whole text.
+TEST_P(DrawnTextTest, IsABoundedPrefixOfTheWholeCell) {
+    const DrawnCase& c = GetParam();
+    AddRows(1);
+    gui::exui_zhiwenben_SuperlistboxEx(kWindow, kList, 1, 2, core::Text(c.cell));
+
+    EXPECT_EQ(Cell(1, 2), c.cell);
+    const QModelIndex cell = list->model()->index(0, 1);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), c.drawn);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), c.drawn);
+}
+
+constexpr std::size_t kDrawn = gui::kListDrawnBytes;
+const std::string kZhong = "\xd6\xd0"; // 中
+
+std::string Repeated(const std::string& unit, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += unit;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, DrawnTextTest,
+    ::testing::Values(
+        DrawnCase{"ShortCellWhole", "http://x/" + kZhong, QStringLiteral("http://x/中")},
+        DrawnCase{"AtTheBoundWhole", std::string(kDrawn, 'a'), QString(kDrawn, u'a')},
+        DrawnCase{"LongCellCutAtTheBound", std::string(3 * kDrawn, 'a'), QString(kDrawn, u'a')},
+        // The bound falls between the two bytes of a character: it is left out whole.
+        DrawnCase{"CutBeforeACharacterTheBoundSplits", "a" + Repeated(kZhong, kDrawn),
+                  QStringLiteral("a") + QStringLiteral("中").repeated(kDrawn / 2 - 1)},
+        DrawnCase{"DoubleByteCharactersUpToTheBound", Repeated(kZhong, kDrawn), QStringLiteral("中").repeated(kDrawn / 2)},
+        // The euro sign, 0x80, is a character of one byte.
+        DrawnCase{"EuroSignsStandAlone", "a" + std::string(kDrawn, '\x80'),
+                  QStringLiteral("a") + QStringLiteral("€").repeated(kDrawn - 1)}),
+    test_support::CaseName);
+
 TEST_F(ListTest, NoCurrentRowUntilOneIsSelected) {
     EXPECT_EQ(CurrentRow(), 0);
     AddRows(3);

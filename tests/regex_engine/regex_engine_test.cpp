@@ -246,6 +246,24 @@ TEST_F(EngineTest, UnclosedQuoteBeforeALongTailKeepsTheEarlierMatches) {
     EXPECT_EQ(com::ComReadNumberProperty(matches, "Count"), 2.0);
 }
 
+// Execute collects at most the bound and its scan stops there: a run whose part after the bound
+// would be refused (a blow-up of the match limit) still gives the bound. Replace is not bounded.
+TEST_F(EngineTest, ExecuteStopsScanningAtTheBound) {
+    constexpr std::size_t kBound = regex_engine::kMostMatches;
+    Configure(u"x|(a+)+$");
+    const std::u16string justOver(kBound + 1, u'x');
+    const std::u16string refusedAfter = std::u16string(kBound, u'x') + std::u16string(40, u'a') + u"b";
+
+    for (const std::u16string* subject : {&justOver, &refusedAfter}) {
+        const ComObject matches = Execute(*subject);
+        ASSERT_FALSE(matches.IsEmpty());
+        EXPECT_EQ(static_cast<std::size_t>(com::ComReadNumberProperty(matches, "Count")), kBound);
+        const ComObject last = com::ComReadObjectProperty(matches, "Item", Variant(static_cast<double>(kBound - 1)));
+        EXPECT_EQ(static_cast<std::size_t>(com::ComReadNumberProperty(last, "FirstIndex")), kBound - 1);
+    }
+    EXPECT_EQ(Replace(justOver, u"y"), std::u16string(kBound + 1, u'y'));
+}
+
 TEST_F(EngineTest, DeepRecursionIsARefusedRun) {
     Configure(u"(a|ab)*c");
     EXPECT_TRUE(Execute(std::u16string(200'000, u'a') + u"c").IsEmpty());
