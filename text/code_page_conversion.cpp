@@ -92,8 +92,17 @@ core::Text EncodeFromWide(const core::ByteArray& wide, OptionalCodePage codePage
     if (m <= 0) {
         return {};
     }
+    // The counted bytes are all the room that an encoding into the default code page (GBK, as
+    // Utf8ToGbk asks) takes, so it is first made there, in the text's own storage: no copy, and
+    // no touch of a second half that it would never fill. Success ends with the zero byte, and
+    // nothing after that is read, so the result is the same as in the doubled room below.
+    std::string exact(static_cast<std::size_t>(m), '\0');
+    if (wideCharToMultiByte(encodeTo, 0u, input, length, exact.data(), m, nullptr, nullptr) > 0) {
+        return core::Text(std::move(exact)); // up to the first zero byte
+    }
     // Twice the counted bytes, as spaces; the encoding never reaches the buffer's own zero byte,
     // and a target that writes nothing leaves the spaces.
+    exact = std::string();
     const std::int64_t room = std::min<std::int64_t>(static_cast<std::int64_t>(m) * 2, INT_MAX);
     std::string buffer(static_cast<std::size_t>(room), ' ');
     wideCharToMultiByte(encodeTo, 0u, input, length, buffer.data(), static_cast<int>(room), nullptr, nullptr);
