@@ -203,6 +203,13 @@ struct DirectWindow {
     }
 };
 
+// Made on first use and let go of in main, while the QApplication it was made under still
+// exists: a static window would be destroyed after it, and crash the program's exit.
+std::unique_ptr<DirectWindow>& TheDirectWindow() {
+    static std::unique_ptr<DirectWindow> window;
+    return window;
+}
+
 // The reading done directly: the name and the links as a program written straight on iconv and
 // PCRE2 would find them, ready for a Qt model.
 struct DirectReading {
@@ -244,7 +251,10 @@ DirectReading ReadDirectly(std::string_view body) {
 
 void BM_DirectLibraries(benchmark::State& state) {
     AnswerWithLinks(state.range(0));
-    static DirectWindow window;
+    if (!TheDirectWindow()) {
+        TheDirectWindow() = std::make_unique<DirectWindow>();
+    }
+    DirectWindow& window = *TheDirectWindow();
     const std::string address = Service().BaseAddress() + "/sharelinks?shareurl=a&pass=b";
 
     const auto press = [&] {
@@ -392,6 +402,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    TheDirectWindow().reset();
     gui::testing::ResetRuntime();
     curl_global_cleanup();
     return 0;
