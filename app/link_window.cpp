@@ -67,12 +67,12 @@ gui::WindowDefinition MakeDefinition() {
              .disabled = false},
         },
         .events = {
-            {kLinkWindow, gui::kWindowCreated, gui::PlainHandler{&OnWindowCreated}},
-            {kLinkWindow, gui::kWindowDestroyed, gui::PlainHandler{&OnWindowDestroyed}},
-            {kExtractButton, gui::kButtonClick, gui::PlainHandler{&OnExtractClicked}},
-            {kLinkList, gui::kListRowRightClick, gui::RowHandler{&OnListRowRightClick}},
-            {kLinkList, gui::kListRowPressed, gui::RowHandler{&OnListRowPressed}},
-            {kCopyLinkItem, gui::kMenuItemChosen, gui::PlainHandler{&OnCopyLinkSelected}},
+            {.unit = kLinkWindow, .event = gui::kWindowCreated, .handler = gui::PlainHandler{&OnWindowCreated}},
+            {.unit = kLinkWindow, .event = gui::kWindowDestroyed, .handler = gui::PlainHandler{&OnWindowDestroyed}},
+            {.unit = kExtractButton, .event = gui::kButtonClick, .handler = gui::PlainHandler{&OnExtractClicked}},
+            {.unit = kLinkList, .event = gui::kListRowRightClick, .handler = gui::RowHandler{&OnListRowRightClick}},
+            {.unit = kLinkList, .event = gui::kListRowPressed, .handler = gui::RowHandler{&OnListRowPressed}},
+            {.unit = kCopyLinkItem, .event = gui::kMenuItemChosen, .handler = gui::PlainHandler{&OnCopyLinkSelected}},
         },
     };
 }
