@@ -21,7 +21,6 @@ using hostile_test::HostileServiceTest;
 class HostileHeavyTest : public HostileServiceTest {};
 
 constexpr int kBound = static_cast<int>(regex_engine::kMostMatches);
-constexpr std::size_t kLongLinkSize = 40'000'000;
 
 // The first bytes of a streamed answer's body, as its producer makes them.
 std::string StreamedPrefix(const fixtures::Answer& answer, std::size_t size) {
@@ -118,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Link 1,000,001 is not listed: the last row is link 1,000,000.
         HeavyCase{"BoundPlusOneRealLinks", "real-links", "real.zip", kBound, fixtures::RealLookingLink},
         HeavyCase{"FortyMegabyteLink", "long-link", "long.zip", 1,
-                  [](std::size_t) { return fixtures::LongLink(kLongLinkSize); }}),
+                  [](std::size_t) { return fixtures::LongLink(fixtures::kHostileLongLinkSize); }}),
     test_support::CaseName);
 
 } // namespace
